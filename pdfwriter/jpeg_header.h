@@ -1,0 +1,17 @@
+// Reads what the suite needs from a JPEG file's markers, without decoding it.
+#pragma once
+
+#include "icc.h"
+
+struct JpegInfo {
+    int components;
+    int width;
+    int height;
+    double page_width;   // points
+    double page_height;  // points
+};
+
+// 1 when a frame header with a nonzero component count was found, else 0 (info
+// unchanged). When profile_out is not null it is always set: to the embedded
+// profile (owned by the caller) or to null.
+int jpeg_read_info(const char16_t* path, JpegInfo* info, IccProfile* profile_out);

@@ -1,0 +1,16 @@
+// Fixed sizes of the suite, in one place.
+#pragma once
+
+#include <cstddef>
+
+constexpr int kMaxObjectTable = 1000;          // entries of the object offset table
+constexpr std::size_t kFormatBuffer = 2048;    // one pdf_printf, one encoded text string
+constexpr std::size_t kObjectHeaderBuffer = 256;
+constexpr std::size_t kAnsiBuffer = 260;       // a text in the ANSI code page, zero included
+constexpr std::size_t kAnsiEscapedBuffer = 519;  // 259 bytes, each possibly escaped, and a zero
+constexpr std::size_t kPageNameUnits = 260;    // PageEntry::name
+constexpr std::size_t kDescriptionUnits = 256; // icc_description's buffer
+constexpr std::size_t kImageEntryBuffer = 256; // image dictionary, soft-mask and file entries
+constexpr std::size_t kCopyBuffer = 512;       // image copy buffer
+constexpr int kMaxPhotos = 300;                // pages of one combine document
+constexpr long kMaxOffset = 2147483647L;       // offsets are signed 32-bit

@@ -1,0 +1,35 @@
+// The fixed part of a document: header, catalog, information, fonts, page tree,
+// ICC stream and page objects, with every object's number planned in advance.
+#pragma once
+
+#include "icc.h"
+#include "limits.h"
+#include "platform/platform.h"
+
+constexpr int FONT_HELVETICA = 1;
+constexpr int FONT_GOTHIC = 2;
+
+struct PageEntry {
+    double width;
+    double height;
+    char16_t name[kPageNameUnits];
+};
+static_assert(sizeof(PageEntry) == 536, "PageEntry is 536 bytes without gaps");
+
+struct PdfDocumentSpec {
+    const char16_t* source_path = nullptr;
+    const char16_t* output_path = nullptr;
+    const char16_t* title = nullptr;
+    const char16_t* subject = nullptr;
+    const unsigned char* profile = nullptr;
+    int font_flags = 0;
+    int page_count = 0;
+    int image_count = 0;
+    int shared_page = 0;
+    const plat::LocalTime* creation_time = nullptr;  // set by pdf_begin_document
+    const PageEntry* pages = nullptr;
+};
+
+// Creates the output and writes the skeleton. Returns 1 when every write
+// succeeded; on 0 the output (if it was created) is already closed.
+int pdf_begin_document(PdfDocumentSpec* spec);

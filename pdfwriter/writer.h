@@ -1,0 +1,39 @@
+// The PDF writer core: one process-wide document, written front to back.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "limits.h"
+#include "platform/platform.h"
+
+struct PdfWriter {
+    std::int32_t current_object = 0;
+    std::int32_t first_image_object = 0;
+    std::int32_t pages_object = 0;
+    std::int32_t first_page_object = 0;
+    long offset = 0;  // stays within signed 32 bits; passing 2^31 - 1 clears ok
+    plat::File output;
+    int ok = 0;
+    std::int32_t first_font_object = 0;
+    std::int32_t first_content_object = 0;
+    plat::LocalTime source_time;
+    std::int32_t info_object = 0;
+    std::int32_t xref_offsets[kMaxObjectTable] = {};
+};
+
+extern PdfWriter pdf_writer;
+
+// Formats into a 2048-byte buffer and writes exactly the formatted bytes.
+// Output that does not fit clears ok and writes nothing.
+void pdf_printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Writes raw bytes, counting them in offset; a failed write clears ok.
+void pdf_write_bytes(const void* data, std::size_t size);
+// UTF-16BE with byte-order mark and escapes; returns the bytes placed in out,
+// or -1 when they would not fit `capacity`.
+int pdf_encode_text_string(const char16_t* text, unsigned char* out, std::size_t capacity = kFormatBuffer);
+void pdf_write_text_string(const char16_t* text);
+void pdf_begin_object();
+void pdf_end_object();
+int pdf_write_stream_object(const char* dictionary_format, const void* data, long length);
+int pdf_end_document();

@@ -1,0 +1,35 @@
+// Paths as the programs see them: wide strings of at most 259 units, split into
+// drive, directory, base name and extension, and composed back by joining parts.
+#pragma once
+
+#include <cstddef>
+
+namespace plat {
+
+constexpr std::size_t kPathCapacity = 260;  // 259 units and the terminating zero
+constexpr std::size_t kPartCapacity = 256;  // 255 units and the terminating zero
+
+struct PathParts {
+    char16_t drive[3];             // "C:" or empty
+    char16_t dir[kPartCapacity];   // up to and including the last '\' or '/'
+    char16_t base[kPartCapacity];  // the rest up to its last dot
+    char16_t ext[kPartCapacity];   // from that dot, dot included
+};
+
+std::size_t wide_length(const char16_t* text);
+
+// False when a part does not fit its buffer; `out` is then all empty.
+bool path_split(const char16_t* path, PathParts* out);
+
+// Joins up to four parts into `out` (kPathCapacity units). False, with `out`
+// empty, when the result would be longer than 259 units.
+bool path_join(char16_t* out, const char16_t* a, const char16_t* b, const char16_t* c = nullptr,
+               const char16_t* d = nullptr);
+
+// Compares a wide text with a lower-case ASCII text without regard to ASCII case.
+bool equals_ignoring_case(const char16_t* text, const char* ascii_lower);
+
+// Copies at most capacity - 1 units and a zero; false when `text` was cut.
+bool wide_copy(char16_t* out, std::size_t capacity, const char16_t* text);
+
+}  // namespace plat

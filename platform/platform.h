@@ -1,0 +1,196 @@
+// The operating-system layer. The library and the programs reach files, folders,
+// time, code pages and the user only through these declarations; posix.cpp is the
+// Linux backend. Text is UTF-16 (char16_t) everywhere above this layer.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace plat {
+
+// ---- Files -----------------------------------------------------------------
+
+enum class OpenMode {
+    read_existing,      // open an existing file for reading
+    create_always,      // create for writing, replacing any existing file
+    create_new,         // create for writing only if nothing exists there yet
+    truncate_existing,  // open an existing file for writing, cut to zero length
+};
+
+enum class SeekFrom { begin, current, end };
+
+// An open file. Move-only; the destructor closes it, so every path releases it.
+class File {
+public:
+    File() = default;
+    ~File();
+    File(File&& other) noexcept;
+    File& operator=(File&& other) noexcept;
+    File(const File&) = delete;
+    File& operator=(const File&) = delete;
+
+    bool is_open() const { return fd_ >= 0; }
+    int native() const { return fd_; }
+    void adopt(int fd);   // takes ownership of an already open descriptor
+    int release();        // gives the descriptor up without closing it
+
+private:
+    int fd_ = -1;
+};
+
+// Opens `path`; on failure the file stays closed and false is returned.
+bool file_open(File& file, const char16_t* path, OpenMode mode);
+// Reads up to `size` bytes; `*got` receives the count (0 at end of file).
+// False only when the read itself fails.
+bool file_read(File& file, void* buffer, std::size_t size, std::size_t* got);
+// Reads exactly `size` bytes; false on failure or a short read.
+bool file_read_exact(File& file, void* buffer, std::size_t size);
+// Writes all `size` bytes; false when any part of the write fails.
+bool file_write(File& file, const void* data, std::size_t size);
+// Moves the file position; false if the result would be negative or the call fails.
+bool file_seek(File& file, std::int64_t distance, SeekFrom from);
+// The file's size in bytes, or -1 on failure.
+std::int64_t file_size(File& file);
+// Closes the file and reports the result of the close (Linux may report a full
+// disk only here). Closing a closed file succeeds.
+bool file_close(File& file);
+
+// ---- Time ------------------------------------------------------------------
+
+struct LocalTime {
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+};
+
+// The file's creation (birth) time as local time; false where the file system
+// records none.
+bool file_creation_time(File& file, LocalTime* out);
+LocalTime local_now();
+// The zone's base bias in minutes, UTC minus local, without daylight saving.
+int zone_base_bias_minutes();
+
+// ---- Folders ---------------------------------------------------------------
+
+enum : unsigned {
+    attr_exists = 1u,
+    attr_folder = 2u,
+};
+// attr_exists (and attr_folder for a folder), or 0 when nothing is there.
+unsigned file_attributes(const char16_t* path);
+bool dir_create(const char16_t* path);
+bool dir_remove(const char16_t* path);  // only an empty folder
+bool dir_change(const char16_t* path);
+bool file_remove(const char16_t* path);
+
+// Lists the names in a folder that match a `*`/`?` pattern without regard to
+// ASCII case (Windows semantics), in the order the file system gives them,
+// never "." or "..". Move-only; the destructor closes the listing.
+class DirListing {
+public:
+    DirListing() = default;
+    ~DirListing();
+    DirListing(const DirListing&) = delete;
+    DirListing& operator=(const DirListing&) = delete;
+
+private:
+    friend bool dir_open(DirListing& listing, const char16_t* folder, const char16_t* pattern);
+    friend bool dir_next(DirListing& listing, char16_t* name, std::size_t capacity);
+    void* dir_ = nullptr;
+    std::u16string pattern_;
+};
+
+// Starts listing `folder`; false if it cannot be read.
+bool dir_open(DirListing& listing, const char16_t* folder, const char16_t* pattern);
+// The next matching name, zero-terminated in `name`; false at the end. Names
+// that do not fit `capacity` units are passed over.
+bool dir_next(DirListing& listing, char16_t* name, std::size_t capacity);
+
+// Whole-name wildcard match without regard to ASCII case.
+bool wildcard_match(const char16_t* pattern, const char16_t* name);
+
+// ---- File mapping ----------------------------------------------------------
+
+// A read-only view of a whole file. Move-only; the destructor unmaps it.
+class MappedView {
+public:
+    MappedView() = default;
+    ~MappedView();
+    MappedView(MappedView&& other) noexcept;
+    MappedView& operator=(MappedView&& other) noexcept;
+    MappedView(const MappedView&) = delete;
+    MappedView& operator=(const MappedView&) = delete;
+
+    const unsigned char* data() const { return data_; }
+    std::size_t size() const { return size_; }
+    bool is_mapped() const { return data_ != nullptr || mapped_empty_; }
+    void reset();
+
+private:
+    friend bool map_file(File& file, std::size_t size, MappedView& view);
+    const unsigned char* data_ = nullptr;
+    std::size_t size_ = 0;
+    bool mapped_empty_ = false;
+};
+
+// Maps the first `size` bytes of `file` read-only.
+bool map_file(File& file, std::size_t size, MappedView& view);
+
+// ---- Text ------------------------------------------------------------------
+
+// UTF-8 to UTF-16. A byte that is not part of valid UTF-8 becomes the lone
+// surrogate U+DC80 + byte, so that every file name survives the round trip.
+std::u16string utf8_to_utf16(const std::string& text);
+// UTF-16 to UTF-8; a lone surrogate U+DC80..U+DCFF becomes its byte again,
+// other lone surrogates become U+FFFD.
+std::string utf16_to_utf8(const std::u16string& text);
+std::string utf16_to_utf8(const char16_t* text);
+
+// Converts `text` (zero-terminated) with its terminating zero into the ANSI code
+// page (CP932) in `out`. A character CP932 cannot represent becomes '?'.
+// Returns the number of bytes written, the zero included, or 0 when the result
+// does not fit `capacity` (then `out` holds nothing meaningful).
+std::size_t wide_to_ansi(const char16_t* text, char* out, std::size_t capacity);
+// Converts `size` bytes of CP932 into UTF-16 in `out`; a byte sequence that is
+// not CP932 becomes '?'. Returns the number of code units written, or 0 when
+// they do not fit `capacity`.
+std::size_t ansi_to_wide(const char* bytes, std::size_t size, char16_t* out, std::size_t capacity);
+
+// ---- Byte order ------------------------------------------------------------
+
+inline std::uint16_t read_be16(const unsigned char* p) {
+    return static_cast<std::uint16_t>((p[0] << 8) | p[1]);
+}
+inline std::uint32_t read_be32(const unsigned char* p) {
+    return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
+}
+
+// ---- The user ----------------------------------------------------------------
+
+// One line on standard error: "caption: text".
+void show_error(const char16_t* caption, const char16_t* text);
+// Asks a yes/no question on the terminal (No is the default); without a terminal
+// on standard input the answer is No without asking.
+bool ask_yes_no(const char16_t* caption, const char16_t* question);
+
+// ---- Process ---------------------------------------------------------------
+
+// The command line as UTF-16 arguments; argument 0 is the executable's own path.
+std::vector<std::u16string> command_line(int argc, char** argv);
+
+// ---- String resources --------------------------------------------------------
+
+struct StringResource {
+    int id;
+    const char16_t* text;
+};
+
+// The text with `id` in a program's table, or null when the table lacks it.
+template <std::size_t N>
+constexpr const char16_t* find_string(const StringResource (&table)[N], int id) {
+    for (const StringResource& entry : table)
+        if (entry.id == id) return entry.text;
+    return nullptr;
+}
+
+}  // namespace plat
