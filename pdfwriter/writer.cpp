@@ -1,0 +1,3 @@
+#include "writer.h"
+
+PdfWriter pdf_writer;

@@ -1,0 +1,76 @@
+#include "path.h"
+
+#include <initializer_list>
+
+namespace plat {
+
+std::size_t wide_length(const char16_t* text) {
+    std::size_t n = 0;
+    while (text[n]) ++n;
+    return n;
+}
+
+bool wide_copy(char16_t* out, std::size_t capacity, const char16_t* text) {
+    std::size_t n = 0;
+    for (; text[n] && n + 1 < capacity; ++n) out[n] = text[n];
+    out[n] = 0;
+    return text[n] == 0;
+}
+
+namespace {
+
+bool copy_range(char16_t* out, std::size_t capacity, const char16_t* begin, const char16_t* end) {
+    if (static_cast<std::size_t>(end - begin) >= capacity) return false;
+    std::size_t n = 0;
+    for (const char16_t* p = begin; p < end; ++p) out[n++] = *p;
+    out[n] = 0;
+    return true;
+}
+
+}  // namespace
+
+bool path_split(const char16_t* path, PathParts* out) {
+    const char16_t* end = path + wide_length(path);
+    const char16_t* p = path;
+    const char16_t* drive_end = (end - p >= 2 && p[1] == u':') ? p + 2 : p;
+    const char16_t* name = drive_end;
+    for (const char16_t* q = drive_end; q < end; ++q)
+        if (*q == u'\\' || *q == u'/') name = q + 1;
+    const char16_t* dot = end;
+    for (const char16_t* q = name; q < end; ++q)
+        if (*q == u'.') dot = q;
+    if (copy_range(out->drive, sizeof out->drive / sizeof out->drive[0], p, drive_end) &&
+        copy_range(out->dir, kPartCapacity, drive_end, name) && copy_range(out->base, kPartCapacity, name, dot) &&
+        copy_range(out->ext, kPartCapacity, dot, end))
+        return true;
+    out->drive[0] = out->dir[0] = out->base[0] = out->ext[0] = 0;
+    return false;
+}
+
+bool path_join(char16_t* out, const char16_t* a, const char16_t* b, const char16_t* c, const char16_t* d) {
+    std::size_t n = 0;
+    for (const char16_t* part : {a, b, c, d}) {
+        if (!part) continue;
+        for (const char16_t* p = part; *p; ++p) {
+            if (n + 1 >= kPathCapacity) {
+                out[0] = 0;
+                return false;
+            }
+            out[n++] = *p;
+        }
+    }
+    out[n] = 0;
+    return true;
+}
+
+bool equals_ignoring_case(const char16_t* text, const char* ascii_lower) {
+    std::size_t i = 0;
+    for (; text[i] && ascii_lower[i]; ++i) {
+        char16_t c = text[i];
+        if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
+        if (c != static_cast<unsigned char>(ascii_lower[i])) return false;
+    }
+    return text[i] == 0 && ascii_lower[i] == 0;
+}
+
+}  // namespace plat

@@ -1,0 +1,469 @@
+// The Linux backend of the operating-system layer.
+#include <dirent.h>
+#include <errno.h>
+#include <fcntl.h>
+#include <iconv.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform.h"
+
+namespace plat {
+
+namespace {
+
+// Windows paths may use either separator; Linux wants '/'.
+std::string native_path(const char16_t* path) {
+    std::string out = utf16_to_utf8(path);
+    for (char& c : out)
+        if (c == '\\') c = '/';
+    return out;
+}
+
+char16_t fold(char16_t c) { return (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - u'a' + u'A') : c; }
+
+LocalTime to_local(time_t seconds) {
+    LocalTime out;
+    tm parts{};
+    if (!localtime_r(&seconds, &parts)) return out;
+    out.year = parts.tm_year + 1900;
+    out.month = parts.tm_mon + 1;
+    out.day = parts.tm_mday;
+    out.hour = parts.tm_hour;
+    out.minute = parts.tm_min;
+    out.second = parts.tm_sec;
+    return out;
+}
+
+// One converter per direction for the whole process; the ANSI code page never changes.
+iconv_t converter(bool to_ansi) {
+    static iconv_t to = iconv_open("CP932", "UTF-16LE");
+    static iconv_t from = iconv_open("UTF-16LE", "CP932");
+    return to_ansi ? to : from;
+}
+
+void append_utf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+}  // namespace
+
+// ---- Files -----------------------------------------------------------------
+
+File::~File() { file_close(*this); }
+
+File::File(File&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+
+File& File::operator=(File&& other) noexcept {
+    if (this != &other) {
+        file_close(*this);
+        fd_ = other.fd_;
+        other.fd_ = -1;
+    }
+    return *this;
+}
+
+void File::adopt(int fd) {
+    file_close(*this);
+    fd_ = fd;
+}
+
+int File::release() {
+    int fd = fd_;
+    fd_ = -1;
+    return fd;
+}
+
+bool file_open(File& file, const char16_t* path, OpenMode mode) {
+    file_close(file);
+    int flags = O_CLOEXEC;
+    switch (mode) {
+        case OpenMode::read_existing: flags |= O_RDONLY; break;
+        case OpenMode::create_always: flags |= O_WRONLY | O_CREAT | O_TRUNC; break;
+        case OpenMode::create_new: flags |= O_WRONLY | O_CREAT | O_EXCL; break;
+        case OpenMode::truncate_existing: flags |= O_WRONLY | O_TRUNC; break;
+    }
+    std::string native = native_path(path);
+    if (native.empty()) return false;
+    int fd = open(native.c_str(), flags, 0666);
+    if (fd < 0) return false;
+    // A folder is not a file: Windows refuses to open one as a file, and so do we.
+    struct stat info;
+    if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+        close(fd);
+        return false;
+    }
+    file.adopt(fd);
+    return true;
+}
+
+bool file_read(File& file, void* buffer, std::size_t size, std::size_t* got) {
+    *got = 0;
+    if (!file.is_open()) return false;
+    for (;;) {
+        ssize_t n = read(file.native(), buffer, size);
+        if (n >= 0) {
+            *got = static_cast<std::size_t>(n);
+            return true;
+        }
+        if (errno != EINTR) return false;
+    }
+}
+
+bool file_read_exact(File& file, void* buffer, std::size_t size) {
+    auto* p = static_cast<unsigned char*>(buffer);
+    while (size > 0) {
+        std::size_t got = 0;
+        if (!file_read(file, p, size, &got) || got == 0) return false;
+        p += got;
+        size -= got;
+    }
+    return true;
+}
+
+bool file_write(File& file, const void* data, std::size_t size) {
+    if (!file.is_open()) return false;
+    const auto* p = static_cast<const unsigned char*>(data);
+    while (size > 0) {
+        ssize_t n = write(file.native(), p, size);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        p += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+bool file_seek(File& file, std::int64_t distance, SeekFrom from) {
+    if (!file.is_open()) return false;
+    int whence = from == SeekFrom::begin ? SEEK_SET : from == SeekFrom::current ? SEEK_CUR : SEEK_END;
+    return lseek(file.native(), static_cast<off_t>(distance), whence) >= 0;
+}
+
+std::int64_t file_size(File& file) {
+    struct stat info;
+    if (!file.is_open() || fstat(file.native(), &info) != 0) return -1;
+    return static_cast<std::int64_t>(info.st_size);
+}
+
+bool file_close(File& file) {
+    int fd = file.release();
+    if (fd < 0) return true;
+    return close(fd) == 0;
+}
+
+// ---- Time ------------------------------------------------------------------
+
+bool file_creation_time(File& file, LocalTime* out) {
+    struct statx info;
+    if (!file.is_open() || statx(file.native(), "", AT_EMPTY_PATH, STATX_BTIME, &info) != 0) return false;
+    if (!(info.stx_mask & STATX_BTIME)) return false;
+    *out = to_local(static_cast<time_t>(info.stx_btime.tv_sec));
+    return out->year != 0;
+}
+
+LocalTime local_now() { return to_local(time(nullptr)); }
+
+int zone_base_bias_minutes() {
+    tzset();
+    return static_cast<int>(timezone / 60);
+}
+
+// ---- Folders ---------------------------------------------------------------
+
+unsigned file_attributes(const char16_t* path) {
+    struct stat info;
+    std::string native = native_path(path);
+    if (native.empty() || stat(native.c_str(), &info) != 0) return 0;
+    return attr_exists | (S_ISDIR(info.st_mode) ? attr_folder : 0u);
+}
+
+bool dir_create(const char16_t* path) {
+    std::string native = native_path(path);
+    return !native.empty() && mkdir(native.c_str(), 0777) == 0;
+}
+
+bool dir_remove(const char16_t* path) {
+    std::string native = native_path(path);
+    return !native.empty() && rmdir(native.c_str()) == 0;
+}
+
+bool dir_change(const char16_t* path) {
+    std::string native = native_path(path);
+    return !native.empty() && chdir(native.c_str()) == 0;
+}
+
+bool file_remove(const char16_t* path) {
+    std::string native = native_path(path);
+    return !native.empty() && unlink(native.c_str()) == 0;
+}
+
+bool wildcard_match(const char16_t* pattern, const char16_t* name) {
+    // Greedy match with one backtrack point, the classic linear-time wildcard walk.
+    const char16_t* star = nullptr;
+    const char16_t* resume = nullptr;
+    while (*name) {
+        if (*pattern == u'*') {
+            star = pattern++;
+            resume = name;
+        } else if (*pattern && (*pattern == u'?' || fold(*pattern) == fold(*name))) {
+            ++pattern;
+            ++name;
+        } else if (star) {
+            pattern = star + 1;
+            name = ++resume;
+        } else {
+            return false;
+        }
+    }
+    while (*pattern == u'*') ++pattern;
+    return *pattern == 0;
+}
+
+DirListing::~DirListing() {
+    if (dir_) closedir(static_cast<DIR*>(dir_));
+}
+
+bool dir_open(DirListing& listing, const char16_t* folder, const char16_t* pattern) {
+    if (listing.dir_) closedir(static_cast<DIR*>(listing.dir_));
+    std::string native = native_path(folder);
+    listing.dir_ = native.empty() ? nullptr : opendir(native.c_str());
+    listing.pattern_ = pattern;
+    return listing.dir_ != nullptr;
+}
+
+bool dir_next(DirListing& listing, char16_t* name, std::size_t capacity) {
+    if (!listing.dir_ || capacity == 0) return false;
+    while (dirent* entry = readdir(static_cast<DIR*>(listing.dir_))) {
+        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
+        std::u16string wide = utf8_to_utf16(entry->d_name);
+        if (wide.size() + 1 > capacity || !wildcard_match(listing.pattern_.c_str(), wide.c_str())) continue;
+        wide.copy(name, wide.size());
+        name[wide.size()] = 0;
+        return true;
+    }
+    return false;
+}
+
+// ---- File mapping ----------------------------------------------------------
+
+MappedView::~MappedView() { reset(); }
+
+MappedView::MappedView(MappedView&& other) noexcept
+    : data_(other.data_), size_(other.size_), mapped_empty_(other.mapped_empty_) {
+    other.data_ = nullptr;
+    other.size_ = 0;
+    other.mapped_empty_ = false;
+}
+
+MappedView& MappedView::operator=(MappedView&& other) noexcept {
+    if (this != &other) {
+        reset();
+        std::swap(data_, other.data_);
+        std::swap(size_, other.size_);
+        std::swap(mapped_empty_, other.mapped_empty_);
+    }
+    return *this;
+}
+
+void MappedView::reset() {
+    if (data_) munmap(const_cast<unsigned char*>(data_), size_);
+    data_ = nullptr;
+    size_ = 0;
+    mapped_empty_ = false;
+}
+
+bool map_file(File& file, std::size_t size, MappedView& view) {
+    view.reset();
+    if (!file.is_open()) return false;
+    if (size == 0) {  // mmap refuses empty mappings; an empty view is still a view
+        view.mapped_empty_ = true;
+        return true;
+    }
+    void* p = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, file.native(), 0);
+    if (p == MAP_FAILED) return false;
+    view.data_ = static_cast<const unsigned char*>(p);
+    view.size_ = size;
+    return true;
+}
+
+// ---- Text ------------------------------------------------------------------
+
+std::u16string utf8_to_utf16(const std::string& text) {
+    std::u16string out;
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* end = p + text.size();
+    while (p < end) {
+        unsigned char b = *p;
+        int extra = b < 0x80 ? 0 : (b & 0xE0) == 0xC0 ? 1 : (b & 0xF0) == 0xE0 ? 2 : (b & 0xF8) == 0xF0 ? 3 : -1;
+        char32_t c = extra == 0 ? b : extra == 1 ? (b & 0x1F) : extra == 2 ? (b & 0x0F) : (b & 0x07);
+        bool valid = extra >= 0 && end - p > extra;
+        for (int i = 1; valid && i <= extra; ++i) {
+            if ((p[i] & 0xC0) != 0x80) valid = false;
+            c = (c << 6) | (p[i] & 0x3F);
+        }
+        // Overlong forms, surrogates and values past U+10FFFF are not UTF-8.
+        if (valid && ((extra == 1 && c < 0x80) || (extra == 2 && c < 0x800) || (extra == 3 && c < 0x10000) ||
+                      (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF))
+            valid = false;
+        if (!valid) {
+            out += static_cast<char16_t>(0xDC00 + b);  // b >= 0x80 here: ASCII is always valid
+            ++p;
+            continue;
+        }
+        if (c >= 0x10000) {
+            c -= 0x10000;
+            out += static_cast<char16_t>(0xD800 + (c >> 10));
+            out += static_cast<char16_t>(0xDC00 + (c & 0x3FF));
+        } else {
+            out += static_cast<char16_t>(c);
+        }
+        p += extra + 1;
+    }
+    return out;
+}
+
+std::string utf16_to_utf8(const char16_t* text) {
+    std::string out;
+    for (const char16_t* p = text; *p; ++p) {
+        char16_t u = *p;
+        if (u >= 0xD800 && u <= 0xDBFF && p[1] >= 0xDC00 && p[1] <= 0xDFFF) {
+            append_utf8(out, 0x10000 + ((static_cast<char32_t>(u) - 0xD800) << 10) + (p[1] - 0xDC00));
+            ++p;
+        } else if (u >= 0xDC80 && u <= 0xDCFF) {
+            out += static_cast<char>(u - 0xDC00);  // an escaped byte goes back as itself
+        } else if (u >= 0xD800 && u <= 0xDFFF) {
+            append_utf8(out, 0xFFFD);
+        } else {
+            append_utf8(out, u);
+        }
+    }
+    return out;
+}
+
+std::string utf16_to_utf8(const std::u16string& text) { return utf16_to_utf8(text.c_str()); }
+
+std::size_t wide_to_ansi(const char16_t* text, char* out, std::size_t capacity) {
+    iconv_t cd = converter(true);
+    if (cd == reinterpret_cast<iconv_t>(-1)) return 0;
+    std::size_t written = 0;
+    for (const char16_t* p = text;; ++p) {
+        if (*p == 0) {
+            if (written + 1 > capacity) return 0;
+            out[written++] = 0;
+            return written;
+        }
+        std::size_t units = (*p >= 0xD800 && *p <= 0xDBFF && p[1] >= 0xDC00 && p[1] <= 0xDFFF) ? 2 : 1;
+        char in_bytes[4];
+        for (std::size_t i = 0; i < units; ++i) {
+            in_bytes[2 * i] = static_cast<char>(p[i] & 0xFF);
+            in_bytes[2 * i + 1] = static_cast<char>(p[i] >> 8);
+        }
+        char converted[8];
+        char* in_ptr = in_bytes;
+        std::size_t in_left = units * 2;
+        char* out_ptr = converted;
+        std::size_t out_left = sizeof converted;
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        std::size_t n = iconv(cd, &in_ptr, &in_left, &out_ptr, &out_left);
+        std::size_t produced = sizeof converted - out_left;
+        if (n == static_cast<std::size_t>(-1) || in_left != 0 || produced == 0) {
+            converted[0] = '?';  // CP932 has no such character
+            produced = 1;
+        }
+        if (written + produced + 1 > capacity) return 0;
+        std::memcpy(out + written, converted, produced);
+        written += produced;
+        p += units - 1;
+    }
+}
+
+std::size_t ansi_to_wide(const char* bytes, std::size_t size, char16_t* out, std::size_t capacity) {
+    iconv_t cd = converter(false);
+    if (cd == reinterpret_cast<iconv_t>(-1)) return 0;
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    std::size_t written = 0;
+    char* in_ptr = const_cast<char*>(bytes);
+    std::size_t in_left = size;
+    while (in_left > 0) {
+        char buffer[256];
+        char* out_ptr = buffer;
+        std::size_t out_left = sizeof buffer;
+        std::size_t n = iconv(cd, &in_ptr, &in_left, &out_ptr, &out_left);
+        std::size_t produced = (sizeof buffer - out_left) / 2;
+        if (written + produced > capacity) return 0;
+        for (std::size_t i = 0; i < produced; ++i)
+            out[written + i] = static_cast<char16_t>(static_cast<unsigned char>(buffer[2 * i]) |
+                                                     (static_cast<unsigned char>(buffer[2 * i + 1]) << 8));
+        written += produced;
+        if (n == static_cast<std::size_t>(-1) && errno != E2BIG) {
+            // Not CP932 (or cut short): one '?' for the byte, and on with the next.
+            if (written + 1 > capacity) return 0;
+            out[written++] = u'?';
+            ++in_ptr;
+            --in_left;
+            iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        }
+    }
+    return written;
+}
+
+// ---- The user ----------------------------------------------------------------
+
+void show_error(const char16_t* caption, const char16_t* text) {
+    std::fprintf(stderr, "%s: %s\n", utf16_to_utf8(caption).c_str(), utf16_to_utf8(text).c_str());
+    std::fflush(stderr);
+}
+
+bool ask_yes_no(const char16_t* caption, const char16_t* question) {
+    if (!isatty(STDIN_FILENO)) return false;  // No is the default button
+    std::fprintf(stderr, "%s: %s [y/N] ", utf16_to_utf8(caption).c_str(), utf16_to_utf8(question).c_str());
+    std::fflush(stderr);
+    char line[64];
+    if (!std::fgets(line, sizeof line, stdin)) return false;
+    std::string answer(line);
+    while (!answer.empty() && (answer.back() == '\n' || answer.back() == '\r' || answer.back() == ' '))
+        answer.pop_back();
+    for (char& c : answer) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return answer == "y" || answer == "yes";
+}
+
+// ---- Process ---------------------------------------------------------------
+
+std::vector<std::u16string> command_line(int argc, char** argv) {
+    std::vector<std::u16string> args;
+    char self[4096];
+    ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n > 0) {
+        self[n] = 0;
+        args.push_back(utf8_to_utf16(self));
+    } else {
+        args.push_back(utf8_to_utf16(argc > 0 ? argv[0] : ""));
+    }
+    for (int i = 1; i < argc; ++i) args.push_back(utf8_to_utf16(argv[i]));
+    return args;
+}
+
+}  // namespace plat

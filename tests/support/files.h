@@ -1,0 +1,16 @@
+// Whole-file helpers for tests.
+#pragma once
+
+#include <string>
+#include <vector>
+
+std::string read_file(const std::string& path);  // empty when missing
+bool write_file(const std::string& path, const std::string& bytes);
+bool file_exists(const std::string& path);
+bool is_directory(const std::string& path);
+// Names in a folder, sorted; empty when it cannot be listed.
+std::vector<std::string> list_folder(const std::string& path);
+// The number of times `needle` occurs in `haystack`.
+std::size_t count_occurrences(const std::string& haystack, const std::string& needle);
+// UTF-8 of a UTF-16 literal, for building names in tests.
+std::string utf8(const std::u16string& text);

@@ -1,0 +1,109 @@
+#include "pdf_check.h"
+
+#include <cstdio>
+#include <sstream>
+
+#include "files.h"
+#include "run_program.h"
+#include "temp_dir.h"
+
+namespace {
+
+bool has_complaint(const std::string& text) {
+    for (const char* word : {"WARNING", "warning", "Warning", "error", "Error", "ERROR"})
+        if (text.find(word) != std::string::npos) return true;
+    return false;
+}
+
+std::string trim(const std::string& text) {
+    std::size_t begin = text.find_first_not_of(" \t\r\n");
+    std::size_t end = text.find_last_not_of(" \t\r\n");
+    return begin == std::string::npos ? std::string() : text.substr(begin, end - begin + 1);
+}
+
+}  // namespace
+
+::testing::AssertionResult PassesIndependentReaders(const std::string& pdf_path) {
+    RunResult qpdf = run_command({"qpdf", "--check", pdf_path});
+    if (qpdf.exit_code != 0 || qpdf.out.find("No syntax or stream encoding errors found") == std::string::npos ||
+        has_complaint(qpdf.out + qpdf.err))
+        return ::testing::AssertionFailure() << "qpdf --check " << pdf_path << " exited " << qpdf.exit_code << ":\n"
+                                             << qpdf.out << qpdf.err;
+    RunResult info = run_command({"pdfinfo", pdf_path});
+    if (info.exit_code != 0 || !info.err.empty())
+        return ::testing::AssertionFailure() << "pdfinfo " << pdf_path << " exited " << info.exit_code << ":\n"
+                                             << info.err;
+    RunResult images = run_command({"pdfimages", "-list", pdf_path});
+    if (images.exit_code != 0 || !images.err.empty())
+        return ::testing::AssertionFailure() << "pdfimages -list " << pdf_path << " exited " << images.exit_code
+                                             << ":\n" << images.err;
+    TempDir scratch;
+    RunResult draw = run_command({"mutool", "draw", "-q", "-r", "18", "-o", scratch / "page%d.png", pdf_path});
+    if (draw.exit_code != 0 || has_complaint(draw.out + draw.err))
+        return ::testing::AssertionFailure() << "mutool draw " << pdf_path << " exited " << draw.exit_code << ":\n"
+                                             << draw.out << draw.err;
+    return ::testing::AssertionSuccess();
+}
+
+std::string pdfinfo(const std::string& pdf_path) { return run_command({"pdfinfo", pdf_path}).out; }
+
+std::string pdfimages_list(const std::string& pdf_path) { return run_command({"pdfimages", "-list", pdf_path}).out; }
+
+std::string qpdf_json(const std::string& pdf_path) { return run_command({"qpdf", "--json", pdf_path}).out; }
+
+std::string pdfinfo_field(const std::string& pdf_path, const std::string& field) {
+    std::istringstream in(pdfinfo(pdf_path));
+    for (std::string line; std::getline(in, line);) {
+        if (line.compare(0, field.size() + 1, field + ":") == 0) return trim(line.substr(field.size() + 1));
+    }
+    return std::string();
+}
+
+std::vector<std::string> qpdf_page_labels(const std::string& pdf_path) {
+    // qpdf reads the labels; python's json module takes its JSON apart.
+    const char* script =
+        "import json,sys\n"
+        "d=json.load(sys.stdin)\n"
+        "for e in d.get('pagelabels',[]):\n"
+        "  v=e['label'].get('/P','')\n"
+        "  v=v[2:] if v.startswith('u:') else v\n"
+        "  sys.stdout.buffer.write(v.encode('utf-8','surrogateescape')+b'\\0')\n";
+    TempDir scratch;
+    write_file(scratch / "labels.py", script);
+    RunResult json = run_command({"qpdf", "--json", "--json-key=pagelabels", pdf_path});
+    write_file(scratch / "labels.json", json.out);
+    RunResult py = run_command({"sh", "-c", "python3 " + scratch / "labels.py" + " < " + scratch / "labels.json"});
+    std::vector<std::string> labels;
+    std::string current;
+    for (char c : py.out) {
+        if (c == '\0') {
+            labels.push_back(current);
+            current.clear();
+        } else {
+            current += c;
+        }
+    }
+    return labels;
+}
+
+Raster render_page(const std::string& pdf_path, int page, int dpi, bool with_mutool) {
+    Raster raster;
+    TempDir scratch;
+    std::string out = scratch / "page.ppm";
+    std::string p = std::to_string(page);
+    RunResult r = with_mutool
+                      ? run_command({"mutool", "draw", "-q", "-r", std::to_string(dpi), "-c", "rgb", "-o", out, pdf_path, p})
+                      : run_command({"pdftoppm", "-r", std::to_string(dpi), "-f", p, "-l", p, "-singlefile", pdf_path,
+                                     scratch / "page"});
+    if (r.exit_code != 0) return raster;
+    std::string ppm = read_file(out);
+    std::istringstream in(ppm);
+    std::string magic;
+    int maxval = 0;
+    in >> magic >> raster.width >> raster.height >> maxval;
+    in.get();
+    if (magic != "P6" || maxval != 255) return Raster{};
+    raster.rgb = ppm.substr(static_cast<std::size_t>(in.tellg()));
+    if (raster.rgb.size() < static_cast<std::size_t>(raster.width) * raster.height * 3) return Raster{};
+    return raster;
+}

@@ -1,0 +1,29 @@
+// Checks a PDF with readers we did not write: qpdf, poppler and mupdf.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+// qpdf --check without errors or warnings, pdfinfo and pdfimages -list without
+// complaint, and mutool drawing every page without a warning.
+::testing::AssertionResult PassesIndependentReaders(const std::string& pdf_path);
+
+std::string pdfinfo(const std::string& pdf_path);          // its standard output
+std::string pdfimages_list(const std::string& pdf_path);   // its standard output
+std::string qpdf_json(const std::string& pdf_path);        // qpdf --json output
+// The value of one pdfinfo field ("Title", "Page size", ...), trimmed.
+std::string pdfinfo_field(const std::string& pdf_path, const std::string& field);
+// The page labels as qpdf reads them, in page order (UTF-8).
+std::vector<std::string> qpdf_page_labels(const std::string& pdf_path);
+// Renders page `page` (1-based) at `dpi` with pdftoppm into a PPM and returns it
+// as width, height and RGB bytes; width 0 when rendering failed.
+struct Raster {
+    int width = 0;
+    int height = 0;
+    std::string rgb;
+    unsigned char at(int x, int y, int channel) const {
+        return static_cast<unsigned char>(rgb[(static_cast<std::size_t>(y) * width + x) * 3 + channel]);
+    }
+};
+Raster render_page(const std::string& pdf_path, int page, int dpi, bool with_mutool = false);

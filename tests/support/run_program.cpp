@@ -1,0 +1,122 @@
+#include "run_program.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <sstream>
+
+namespace {
+
+std::vector<char*> to_argv(const std::vector<std::string>& argv) {
+    std::vector<char*> out;
+    for (const std::string& a : argv) out.push_back(const_cast<char*>(a.c_str()));
+    out.push_back(nullptr);
+    return out;
+}
+
+[[noreturn]] void exec_child(const std::vector<std::string>& argv, const std::string& cwd,
+                             const std::vector<std::string>& env) {
+    if (!cwd.empty() && chdir(cwd.c_str()) != 0) _exit(126);
+    for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
+    std::vector<char*> args = to_argv(argv);
+    execvp(args[0], args.data());
+    _exit(127);
+}
+
+int wait_exit(pid_t pid) {
+    int status = 0;
+    if (waitpid(pid, &status, 0) < 0) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Reads both pipes until they close, so that neither side can block the other.
+void drain(int out_fd, int err_fd, std::string& out, std::string& err) {
+    pollfd fds[2] = {{out_fd, POLLIN, 0}, {err_fd, POLLIN, 0}};
+    int open_count = 2;
+    char buffer[65536];
+    while (open_count > 0) {
+        if (poll(fds, 2, -1) < 0) break;
+        for (int i = 0; i < 2; ++i) {
+            if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+            ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
+            if (n > 0) {
+                (i == 0 ? out : err).append(buffer, static_cast<std::size_t>(n));
+            } else {
+                close(fds[i].fd);
+                fds[i].fd = -1;
+                --open_count;
+            }
+        }
+    }
+}
+
+}  // namespace
+
+std::string suite_program(const std::string& program) { return std::string(SUITE_BIN_DIR) + "/" + program; }
+
+RunResult run_command(const std::vector<std::string>& argv, const std::string& cwd,
+                      const std::vector<std::string>& env) {
+    RunResult result;
+    int out_pipe[2], err_pipe[2];
+    if (pipe(out_pipe) != 0) return result;
+    if (pipe(err_pipe) != 0) {
+        close(out_pipe[0]);
+        close(out_pipe[1]);
+        return result;
+    }
+    pid_t pid = fork();
+    if (pid == 0) {
+        int null_fd = open("/dev/null", O_RDONLY);
+        dup2(null_fd, 0);
+        dup2(out_pipe[1], 1);
+        dup2(err_pipe[1], 2);
+        close(out_pipe[0]);
+        close(err_pipe[0]);
+        exec_child(argv, cwd, env);
+    }
+    close(out_pipe[1]);
+    close(err_pipe[1]);
+    drain(out_pipe[0], err_pipe[0], result.out, result.err);
+    result.exit_code = pid > 0 ? wait_exit(pid) : -1;
+    return result;
+}
+
+RunResult run_on_terminal(const std::vector<std::string>& argv, const std::string& prompt, const std::string& input,
+                          const std::string& cwd) {
+    RunResult result;
+    int master = -1;
+    pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
+    if (pid < 0) return result;
+    if (pid == 0) exec_child(argv, cwd, {});
+    bool typed = false;
+    char buffer[4096];
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < deadline) {
+        pollfd fd = {master, POLLIN, 0};
+        if (poll(&fd, 1, 200) <= 0) continue;
+        ssize_t n = read(master, buffer, sizeof buffer);
+        if (n <= 0) break;  // the child closed the terminal
+        result.err.append(buffer, static_cast<std::size_t>(n));
+        if (!typed && result.err.find(prompt) != std::string::npos) {
+            typed = true;
+            if (write(master, input.data(), input.size()) < 0) break;
+        }
+    }
+    close(master);
+    result.exit_code = wait_exit(pid);
+    return result;
+}
+
+std::vector<std::string> error_lines(const RunResult& result) {
+    std::vector<std::string> lines;
+    std::istringstream in(result.err);
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty()) lines.push_back(line);
+    return lines;
+}

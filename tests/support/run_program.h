@@ -1,0 +1,27 @@
+// Runs a program of the suite (or any tool) and collects what it printed.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct RunResult {
+    int exit_code = -1;   // -1 when the program did not exit normally
+    std::string out;      // standard output
+    std::string err;      // standard error (with a terminal: everything it printed)
+};
+
+// build/bin/<program>
+std::string suite_program(const std::string& program);
+
+// Runs argv[0] (looked up in PATH) with standard input from /dev/null, in `cwd`
+// when it is not empty, with `env` ("NAME=value") added to the environment.
+RunResult run_command(const std::vector<std::string>& argv, const std::string& cwd = "",
+                      const std::vector<std::string>& env = {});
+
+// Runs it on a pseudo-terminal and types `input` once the program has printed
+// `prompt`; everything it printed comes back in `err`.
+RunResult run_on_terminal(const std::vector<std::string>& argv, const std::string& prompt,
+                          const std::string& input, const std::string& cwd = "");
+
+// The error lines a program printed, one per failed argument.
+std::vector<std::string> error_lines(const RunResult& result);
