@@ -219,6 +219,18 @@ TEST_F(PdfReaderTest, AStreamThatCannotBeSavedIsSkippedAndTheNextPageHandled) {
     EXPECT_EQ(list_folder(out_), (std::vector<std::string>{"a.jpg", "c.jpg"}));
 }
 
+TEST_F(PdfReaderTest, TheTargetFolderDecidesWhereFilesGo) {
+    std::string doc = dir_ / "doc.pdf";
+    ASSERT_TRUE(write_document(doc, {u"a.jpg"}, {jpeg_image(photo(1))}));
+    // A folder that cannot be made current: nothing is written anywhere.
+    ASSERT_TRUE(plat::dir_change(wide(out_).c_str()));
+    EXPECT_EQ(extract(doc, dir_ / "missing"), 0);
+    EXPECT_TRUE(list_folder(out_).empty()) << "nothing may land in the current directory instead";
+    // An empty folder means the current directory.
+    EXPECT_EQ(extract(doc, ""), 1);
+    EXPECT_EQ(list_folder(out_), (std::vector<std::string>{"a.jpg"}));
+}
+
 // ---- Labels --------------------------------------------------------------------
 
 TEST_F(PdfReaderTest, LongLabelsAreReadWhole) {
