@@ -196,9 +196,10 @@ TEST(CircleProgramTest, AnyContentGivesAValidChart) {
     EXPECT_NE(huge.find("Td (99999999) Tj"), std::string::npos) << huge;
     const Raster page = render_page(dir / "huge.pdf", 1, 72);
     ASSERT_GT(page.width, 0);
-    for (double angle = 0; angle < 360; angle += 45) {
+    // Between the slice's edges (near twelve o'clock) and clear of its value text.
+    for (double angle = 22.5; angle < 360; angle += 45) {
         const double a = angle * 3.14159265358979 / 180;
-        EXPECT_TRUE(near(pixel_at(page, 150.24 + 80 * std::cos(a), 182.60 + 80 * std::sin(a)), 255, 255, 128))
+        EXPECT_TRUE(near(pixel_at(page, 150.24 + 90 * std::cos(a), 182.60 + 90 * std::sin(a)), 255, 255, 128))
             << "the disc of a value past a full turn is not filled at " << angle << " degrees";
     }
 }

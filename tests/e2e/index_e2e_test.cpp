@@ -1,6 +1,7 @@
 // index run as a program: folders of photos in, contact sheets by reference out.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -148,6 +149,30 @@ TEST(IndexProgramTest, ThumbnailsKeepTheirShapeAndOrderByCodeUnits) {
     EXPECT_NE(content.find("q 85.04 0 0 63.78 328.82 478.35 cm /Im3 Do Q\r"), std::string::npos) << content;
     EXPECT_NE(pdf_object_text(pdf, 14).find("/F (photo\\(1\\).jpg)"), std::string::npos);
     EXPECT_NE(pdf_object_text(pdf, 10).find("/F (B.jpg)"), std::string::npos);
+}
+
+TEST(IndexProgramTest, AtMostThreeHundredPhotosOnEightPages) {
+    TempDir dir;
+    add_photos(dir / "many", 301);
+    const RunResult run = run_index({dir / "many"});
+    EXPECT_TRUE(error_lines(run).empty()) << run.err;
+    const std::string path = dir / "many/index.pdf";
+    ASSERT_TRUE(PassesIndependentReaders(path));
+    EXPECT_EQ(pdfinfo_field(path, "Pages"), "8");
+    const std::string pdf = read_file(path);
+    EXPECT_EQ(pdf_trailer_size(pdf), 7 + 8 + 8 + 300 + 1);
+    EXPECT_EQ(count_occurrences(pdf, "/FFilter /DCTDecode"), 300u);
+    const std::string last = pdf_stream_data(pdf_object_text(pdf, 7 + 8 + 8));
+    EXPECT_EQ(count_occurrences(last, " Do Q\r"), 20u);
+    EXPECT_NE(last.find("/Im299 Do"), std::string::npos);
+    // Whichever 300 the folder gave, they are drawn in name order.
+    std::vector<std::string> all;
+    for (int page = 0; page < 8; ++page) {
+        const std::vector<std::string> names = captions(pdf_stream_data(pdf_object_text(pdf, 16 + page)));
+        all.insert(all.end(), names.begin(), names.end());
+    }
+    ASSERT_EQ(all.size(), 300u);
+    EXPECT_TRUE(std::is_sorted(all.begin(), all.end()));
 }
 
 TEST(IndexProgramTest, AFullPageOfLongNamesIsWrittenWhole) {
