@@ -287,16 +287,23 @@ TEST(Folio, BadInputIsReportedAndTheRunGoesOn) {
     ASSERT_TRUE(write_file(dir / "empty.jpg", ""));
     ASSERT_TRUE(write_file(dir / "png.jpg", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) + std::string(100, '\1')));
     fs::create_directory(dir / "x.jpg");
+    std::string no_lines = make_jpeg(JpegOptions{});  // height 0 in the frame header, as with a DNL marker
+    const std::size_t frame = no_lines.find("\xFF\xC0");
+    ASSERT_NE(std::string::npos, frame);
+    no_lines[frame + 5] = 0;
+    no_lines[frame + 6] = 0;
+    ASSERT_TRUE(write_file(dir / "no_lines.jpg", no_lines));
     ASSERT_TRUE(write_jpeg(dir / "blocked.jpg", JpegOptions{}));
     fs::create_directory(dir / "blocked.pdf");  // the output cannot be created
     for (const char* good : {"good1.jpg", "good2.jpeg", "good3.jpg", "good4.jpg"})
         ASSERT_TRUE(write_jpeg(dir / good, JpegOptions{}));
 
     std::vector<std::string> arguments = {"missing.jpg", "good1.jpg", "empty.jpg", "png.jpg",   "good2.jpeg",
-                                          "truncated.jpg", "x.jpg",   "good3.jpg", "blocked.jpg"};
+                                          "truncated.jpg", "x.jpg",   "good3.jpg", "blocked.jpg", "no_lines.jpg"};
     std::vector<std::string> expected_errors = {"Folio Error: missing.jpg", "Folio Error: empty.jpg",
                                                 "Folio Error: png.jpg",     "Folio Error: truncated.jpg",
-                                                "Folio Error: x.jpg",       "Folio Error: blocked.jpg"};
+                                                "Folio Error: x.jpg",       "Folio Error: blocked.jpg",
+                                                "Folio Error: no_lines.jpg"};
     arguments.push_back("good4.jpg");
     const RunResult run = run_folio(arguments, dir.path());
     EXPECT_EQ(0, run.exit_code);
@@ -305,7 +312,7 @@ TEST(Folio, BadInputIsReportedAndTheRunGoesOn) {
         ASSERT_TRUE(file_exists(dir / good)) << good << " was not written";
         EXPECT_TRUE(PassesIndependentReaders(dir / good));
     }
-    for (const char* absent : {"missing.pdf", "empty.pdf", "png.pdf", "truncated.pdf", "x.pdf"})
+    for (const char* absent : {"missing.pdf", "empty.pdf", "png.pdf", "truncated.pdf", "x.pdf", "no_lines.pdf"})
         EXPECT_FALSE(file_exists(dir / absent)) << absent << " must not be left behind";
 }
 
