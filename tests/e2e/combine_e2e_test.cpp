@@ -112,6 +112,13 @@ TEST_F(CombineTest, FolderBecomesDocumentAndDocumentBecomesTheSameFiles) {
         expected_sizes.emplace_back(20 + 3 * static_cast<int>(i), 10 + static_cast<int>(i));
     }
     EXPECT_EQ(image_sizes(pdf), expected_sizes) << "page i shows the photo labelled i";
+    // The first page, B.jpg, is 20 x 10 pixels without density: 20 x 10 points.
+    const std::string bytes = read_file(pdf);
+    EXPECT_EQ(count_occurrences(bytes, "<< /Length 34 >>\rstream\r\nq 20.00 0 0 10.00 0 0 cm /Im0 Do Q\rendstream"), 1u);
+    EXPECT_EQ(count_occurrences(bytes, "/MediaBox [ 0 0 20.00 10.00 ]"), 1u);
+    // The default profile beside the program colours every page.
+    EXPECT_EQ(count_occurrences(bytes, "/ColorSpace << /DefaultRGB [ /ICCBased 4 0 R ] >>"), 1u);
+    EXPECT_FALSE(pdfinfo_field(pdf, "Subject").empty()) << "the profile's description is the subject";
 
     // And back: a new folder "trip" beside the document.
     RunResult back = combine({pdf});
