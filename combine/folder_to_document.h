@@ -1,0 +1,10 @@
+// One folder of photographs becomes one document: a page per colour JPEG, in
+// name order, each labelled with its file name.
+#pragma once
+
+#include "pdfwriter/icc.h"
+
+// Nonzero when the document was written completely. The folder becomes the
+// current directory and stays so.
+int folder_to_document(const char16_t* title, const char16_t* output_path, const char16_t* folder,
+                       const unsigned char* profile);

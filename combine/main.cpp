@@ -1,0 +1,66 @@
+// combine: every folder becomes one document of its photographs beside it, and
+// every document of the suite becomes a folder of the JPEG files it holds.
+#include <string>
+#include <vector>
+
+#include "arguments.h"
+#include "folder_to_document.h"
+#include "pdfreader/reader.h"
+#include "pdfwriter/icc.h"
+#include "platform/path.h"
+#include "platform/platform.h"
+#include "strings.h"
+
+namespace {
+
+IccProfile load_default_profile(const std::u16string& program) {
+    ArgumentPaths self = split_argument(program);
+    std::u16string folder = self.stem.substr(0, self.stem.size() - self.base.size());
+    std::u16string path = folder + plat::find_string(kCombineStrings, IDS_DEFAULT_PROFILE);
+    return icc_load_file(path.c_str());
+}
+
+void report(const std::u16string& text) { plat::show_error(kCombineError, text.c_str()); }
+
+// `shown` is the argument as given, for messages; `path` the same made absolute,
+// since every folder and extraction changes the current directory.
+void handle_argument(const std::u16string& shown, const std::u16string& path, const unsigned char* profile) {
+    const std::u16string target = without_trailing_separators(path);
+    ArgumentPaths full = split_argument(target);
+    unsigned attributes = plat::file_attributes(target.c_str());
+    if (attributes & plat::attr_folder) {
+        // trip.2003 gives trip.pdf beside it, titled trip.
+        std::u16string output = full.stem + u".pdf";
+        if (!folder_to_document(full.base.c_str(), output.c_str(), target.c_str(), profile)) report(shown);
+        return;
+    }
+    if (!plat::equals_ignoring_case(full.ext.c_str(), ".pdf")) return;  // anything else is ignored
+
+    // Report.PDF is taken apart into a new folder Report beside it.
+    const std::u16string& folder = full.stem;
+    const std::u16string shown_folder = split_argument(without_trailing_separators(shown)).stem;
+    if (plat::file_attributes(folder.c_str()) != 0 || !plat::dir_create(folder.c_str())) {
+        report(shown_folder);
+        return;
+    }
+    if (pdf_extract_pages(target.c_str(), folder.c_str(), 0) > 0) return;
+    plat::dir_remove(folder.c_str());  // only while it is still empty
+    report(shown);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::u16string> args = plat::command_line(argc, argv);
+    // Relative arguments mean what they meant where combine was started.
+    std::vector<std::u16string> full;
+    for (const std::u16string& arg : args) full.push_back(plat::full_path(arg.c_str()));
+
+    IccProfile profile = args.empty() ? nullptr : load_default_profile(args[0]);
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        if (args[i].empty()) continue;  // names nothing
+        handle_argument(args[i], full[i].empty() ? args[i] : full[i], profile);
+    }
+    icc_free(profile);
+    return 0;
+}

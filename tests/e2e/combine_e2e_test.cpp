@@ -1,0 +1,324 @@
+// combine end to end: folders of photographs made at test time become documents
+// that independent readers accept, and those documents become folders again,
+// byte for byte.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "pdfwriter/skeleton.h"
+#include "pdfwriter/writer.h"
+#include "platform/path.h"
+#include "platform/platform.h"
+#include "tests/support/files.h"
+#include "tests/support/jpeg_fixture.h"
+#include "tests/support/pdf_check.h"
+#include "tests/support/run_program.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+std::u16string wide(const std::string& s) { return plat::utf8_to_utf16(s); }
+
+RunResult combine(const std::vector<std::string>& args, const std::string& cwd = "") {
+    std::vector<std::string> argv = {suite_program("combine")};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return run_command(argv, cwd);
+}
+
+std::string photo(int width, int height, unsigned seed, int components = 3) {
+    JpegOptions options;
+    options.width = width;
+    options.height = height;
+    options.components = components;
+    options.seed = seed;
+    options.noise = true;
+    return make_jpeg(options);
+}
+
+// Names sorted as combine sorts them: UTF-16 code unit by code unit.
+std::vector<std::string> in_code_unit_order(std::vector<std::string> names) {
+    std::sort(names.begin(), names.end(),
+              [](const std::string& a, const std::string& b) { return wide(a) < wide(b); });
+    return names;
+}
+
+// Widths and heights of the images, in page order, as pdfimages lists them.
+std::vector<std::pair<int, int>> image_sizes(const std::string& pdf) {
+    std::istringstream in(pdfimages_list(pdf));
+    std::vector<std::pair<int, int>> sizes;
+    std::string line;
+    std::getline(in, line);  // column names
+    std::getline(in, line);  // rule
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        int page = 0, number = 0, width = 0, height = 0;
+        std::string type;
+        if (fields >> page >> number >> type >> width >> height) sizes.emplace_back(width, height);
+    }
+    return sizes;
+}
+
+std::string joined(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const std::string& line : lines) out += "  " + line + "\n";
+    return out;
+}
+
+class CombineTest : public ::testing::Test {
+protected:
+    TempDir dir_;
+};
+
+// ---- The round trip ------------------------------------------------------------------
+
+TEST_F(CombineTest, FolderBecomesDocumentAndDocumentBecomesTheSameFiles) {
+    const std::string folder = dir_ / "trip.2003";
+    ASSERT_TRUE(plat::dir_create(wide(folder).c_str()));
+    // Accepted: colour JPEGs whose names test the order and the text paths.
+    const std::vector<std::string> accepted = {"B.jpg",         "a.jpg",       "a.jpeg",        "img10.jpg",
+                                               "img2.jpg",      "IMG (1).jpg", "旅行の写真.jpg", "café crème.JPG",
+                                               "Ünïcödé.jpeg",  "paren).jpg"};
+    std::vector<std::string> contents;
+    for (std::size_t i = 0; i < accepted.size(); ++i) {
+        // Each photo its own size, so that the pages show which photo they hold.
+        contents.push_back(photo(20 + 3 * static_cast<int>(i), 10 + static_cast<int>(i), static_cast<unsigned>(i + 1)));
+        ASSERT_TRUE(write_file(folder + "/" + accepted[i], contents.back()));
+    }
+    // Left out: greyscale, CMYK, a JPEG behind the wrong extension, a PNG behind
+    // the right one, and a text file.
+    ASSERT_TRUE(write_file(folder + "/grey.jpg", photo(30, 30, 50, 1)));
+    ASSERT_TRUE(write_file(folder + "/cmyk.jpg", photo(30, 30, 51, 4)));
+    ASSERT_TRUE(write_file(folder + "/x.jpgg", photo(30, 30, 52)));
+    ASSERT_TRUE(write_file(folder + "/y.jpg", std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16)));
+    ASSERT_TRUE(write_file(folder + "/notes.txt", "not a photo"));
+
+    RunResult run = combine({folder});
+    EXPECT_TRUE(error_lines(run).empty()) << joined(error_lines(run));
+    const std::string pdf = dir_ / "trip.pdf";
+    ASSERT_TRUE(file_exists(pdf)) << "trip.2003 should give trip.pdf beside it";
+    ASSERT_TRUE(PassesIndependentReaders(pdf));
+    EXPECT_EQ(pdfinfo_field(pdf, "Title"), "trip");
+    EXPECT_EQ(pdfinfo_field(pdf, "Pages"), std::to_string(accepted.size()));
+
+    const std::vector<std::string> order = in_code_unit_order(accepted);
+    EXPECT_EQ(order.front(), "B.jpg");
+    EXPECT_EQ(qpdf_page_labels(pdf), order) << "labels in code-unit order, as qpdf reads them";
+    std::vector<std::pair<int, int>> expected_sizes;
+    for (const std::string& name : order) {
+        std::size_t i = std::find(accepted.begin(), accepted.end(), name) - accepted.begin();
+        expected_sizes.emplace_back(20 + 3 * static_cast<int>(i), 10 + static_cast<int>(i));
+    }
+    EXPECT_EQ(image_sizes(pdf), expected_sizes) << "page i shows the photo labelled i";
+    // The first page, B.jpg, is 20 x 10 pixels without density: 20 x 10 points.
+    const std::string bytes = read_file(pdf);
+    EXPECT_EQ(count_occurrences(bytes, "<< /Length 34 >>\rstream\r\nq 20.00 0 0 10.00 0 0 cm /Im0 Do Q\rendstream"), 1u);
+    EXPECT_EQ(count_occurrences(bytes, "/MediaBox [ 0 0 20.00 10.00 ]"), 1u);
+    // The default profile beside the program colours every page.
+    EXPECT_EQ(count_occurrences(bytes, "/ColorSpace << /DefaultRGB [ /ICCBased 4 0 R ] >>"), 1u);
+    EXPECT_FALSE(pdfinfo_field(pdf, "Subject").empty()) << "the profile's description is the subject";
+
+    // And back: a new folder "trip" beside the document.
+    RunResult back = combine({pdf});
+    EXPECT_TRUE(error_lines(back).empty()) << joined(error_lines(back));
+    const std::string restored = dir_ / "trip";
+    std::vector<std::string> sorted_names = accepted;
+    std::sort(sorted_names.begin(), sorted_names.end());
+    EXPECT_EQ(list_folder(restored), sorted_names) << "the accepted photos, under the same names, and nothing else";
+    for (std::size_t i = 0; i < accepted.size(); ++i)
+        EXPECT_TRUE(read_file(restored + "/" + accepted[i]) == contents[i])
+            << accepted[i] << " should come back byte for byte";
+
+    // A document named Report.PDF goes into a folder Report.
+    ASSERT_TRUE(write_file(dir_ / "Report.PDF", read_file(pdf)));
+    RunResult upper = combine({dir_ / "Report.PDF"});
+    EXPECT_TRUE(error_lines(upper).empty()) << joined(error_lines(upper));
+    EXPECT_EQ(list_folder(dir_ / "Report").size(), accepted.size());
+}
+
+TEST_F(CombineTest, ThreeHundredAndOnePhotosGiveThreeHundredPages) {
+    const std::string folder = dir_ / "many.photos";
+    ASSERT_TRUE(plat::dir_create(wide(folder).c_str()));
+    const std::string small = photo(8, 8, 7);
+    std::vector<std::string> names;
+    for (int i = 0; i < 301; ++i) {
+        names.push_back("p" + std::to_string(i) + ".jpg");
+        ASSERT_TRUE(write_file(folder + "/" + names.back(), small));
+    }
+    RunResult run = combine({folder});
+    EXPECT_TRUE(error_lines(run).empty()) << joined(error_lines(run));
+    const std::string pdf = dir_ / "many.pdf";
+    ASSERT_TRUE(PassesIndependentReaders(pdf));
+    EXPECT_EQ(pdfinfo_field(pdf, "Pages"), "300");
+    std::vector<std::string> labels = qpdf_page_labels(pdf);
+    ASSERT_EQ(labels.size(), 300u);
+    EXPECT_TRUE(std::is_sorted(labels.begin(), labels.end())) << "the 300 taken are sorted";
+    EXPECT_EQ(std::adjacent_find(labels.begin(), labels.end()), labels.end()) << "no photo twice";
+
+    RunResult back = combine({pdf});
+    EXPECT_TRUE(error_lines(back).empty()) << joined(error_lines(back));
+    std::vector<std::string> sorted_labels = labels;
+    std::sort(sorted_labels.begin(), sorted_labels.end());
+    EXPECT_EQ(list_folder(dir_ / "many"), sorted_labels);
+}
+
+// ---- Arguments -------------------------------------------------------------------------
+
+TEST_F(CombineTest, RelativeArgumentsMeanWhatTheyMeantAtTheStart) {
+    for (const char* name : {"one.d", "two.d"}) {
+        ASSERT_TRUE(plat::dir_create(wide(dir_ / name).c_str()));
+        ASSERT_TRUE(write_file(dir_ / name + "/p.jpg", photo(16, 16, 3)));
+    }
+    // Two relative folders, one with a trailing separator; then both documents.
+    RunResult run = combine({"one.d", "two.d/"}, dir_.path());
+    EXPECT_TRUE(error_lines(run).empty()) << joined(error_lines(run));
+    EXPECT_TRUE(file_exists(dir_ / "one.pdf"));
+    EXPECT_TRUE(file_exists(dir_ / "two.pdf"));
+    EXPECT_FALSE(file_exists(dir_ / "one.d/one.pdf")) << "the document goes beside the folder, not into it";
+    ASSERT_TRUE(PassesIndependentReaders(dir_ / "two.pdf"));
+
+    ASSERT_TRUE(write_file(dir_ / "unrelated.txt", "text"));
+    RunResult back = combine({"one.pdf", "unrelated.txt", "nothing-here", "two.pdf"}, dir_.path());
+    EXPECT_TRUE(error_lines(back).empty()) << "other arguments are ignored without a message:\n"
+                                           << joined(error_lines(back));
+    EXPECT_EQ(list_folder(dir_ / "one"), (std::vector<std::string>{"p.jpg"}));
+    EXPECT_EQ(list_folder(dir_ / "two"), (std::vector<std::string>{"p.jpg"}));
+}
+
+TEST_F(CombineTest, AnExistingDocumentIsReplaced) {
+    const std::string folder = dir_ / "album";
+    ASSERT_TRUE(plat::dir_create(wide(folder).c_str()));
+    ASSERT_TRUE(write_file(folder + "/p.jpg", photo(16, 16, 3)));
+    ASSERT_TRUE(write_file(dir_ / "album.pdf", std::string(100000, 'x')));
+    RunResult run = combine({folder});
+    EXPECT_TRUE(error_lines(run).empty()) << joined(error_lines(run));
+    EXPECT_TRUE(PassesIndependentReaders(dir_ / "album.pdf"));
+}
+
+// ---- Bad and foreign input -------------------------------------------------------------
+
+TEST_F(CombineTest, EachBadArgumentGivesOneMessageAndTheRunGoesOn) {
+    // A good document to damage, and a folder to make it from.
+    const std::string good_folder = dir_ / "good";
+    ASSERT_TRUE(plat::dir_create(wide(good_folder).c_str()));
+    ASSERT_TRUE(write_file(good_folder + "/a.jpg", photo(64, 64, 1)));
+    ASSERT_TRUE(write_file(good_folder + "/b.jpg", photo(64, 64, 2)));
+    ASSERT_TRUE(error_lines(combine({good_folder})).empty());
+    const std::string suite_pdf = read_file(dir_ / "good.pdf");
+    ASSERT_GT(suite_pdf.size(), 1000u);
+
+    // A folder without JPEGs, and one of greyscale photos only.
+    ASSERT_TRUE(plat::dir_create(wide(dir_ / "empty").c_str()));
+    ASSERT_TRUE(write_file(dir_ / "empty/readme.txt", "nothing"));
+    ASSERT_TRUE(plat::dir_create(wide(dir_ / "greys").c_str()));
+    ASSERT_TRUE(write_file(dir_ / "greys/g1.jpg", photo(16, 16, 1, 1)));
+    ASSERT_TRUE(write_file(dir_ / "greys/g2.jpeg", photo(16, 16, 2, 1)));
+    // A document of another producer: qpdf rewrites ours.
+    ASSERT_EQ(run_command({"qpdf", dir_ / "good.pdf", dir_ / "foreign.pdf"}).exit_code, 0);
+    // A document whose target folder exists, with something in it.
+    ASSERT_TRUE(write_file(dir_ / "exists.pdf", suite_pdf));
+    ASSERT_TRUE(plat::dir_create(wide(dir_ / "exists").c_str()));
+    ASSERT_TRUE(write_file(dir_ / "exists/keep.txt", "keep"));
+    // A document whose target path is a file.
+    ASSERT_TRUE(write_file(dir_ / "isfile.pdf", suite_pdf));
+    ASSERT_TRUE(write_file(dir_ / "isfile", "a file"));
+    // A truncated copy, and one with a byte of the cross-reference table changed
+    // (the catalog's offset made too large for 32 bits).
+    ASSERT_TRUE(write_file(dir_ / "truncated.pdf", suite_pdf.substr(0, suite_pdf.size() / 2)));
+    std::string changed = suite_pdf;
+    std::size_t entry = changed.rfind("0000000000 65535 f \r");
+    ASSERT_NE(entry, std::string::npos);
+    ASSERT_EQ(changed.substr(entry + 20, 10), "0000000016");
+    changed[entry + 20] = '9';
+    ASSERT_TRUE(write_file(dir_ / "xref.pdf", changed));
+    // A folder of one good photo after all of them: the run goes on.
+    ASSERT_TRUE(plat::dir_create(wide(dir_ / "last").c_str()));
+    ASSERT_TRUE(write_file(dir_ / "last/p.jpg", photo(16, 16, 9)));
+
+    RunResult run = combine({dir_ / "empty", dir_ / "greys", dir_ / "foreign.pdf", dir_ / "exists.pdf",
+                             dir_ / "isfile.pdf", dir_ / "missing.pdf", dir_ / "truncated.pdf", dir_ / "xref.pdf",
+                             dir_ / "last"});
+    EXPECT_EQ(run.exit_code, 0);
+    const std::vector<std::string> expected = {
+        "Combine Error: " + dir_ / "empty",       "Combine Error: " + dir_ / "greys",
+        "Combine Error: " + dir_ / "foreign.pdf", "Combine Error: " + dir_ / "exists",
+        "Combine Error: " + dir_ / "isfile",      "Combine Error: " + dir_ / "missing.pdf",
+        "Combine Error: " + dir_ / "truncated.pdf", "Combine Error: " + dir_ / "xref.pdf",
+    };
+    EXPECT_EQ(error_lines(run), expected) << "got:\n" << joined(error_lines(run));
+
+    EXPECT_FALSE(file_exists(dir_ / "empty.pdf")) << "no document is begun without photos";
+    EXPECT_FALSE(file_exists(dir_ / "greys.pdf"));
+    for (const char* removed : {"foreign", "missing", "truncated", "xref"})
+        EXPECT_FALSE(file_exists(dir_ / removed)) << "the new folder " << removed << " is removed again";
+    EXPECT_EQ(list_folder(dir_ / "exists"), (std::vector<std::string>{"keep.txt"})) << "untouched";
+    EXPECT_EQ(read_file(dir_ / "isfile"), "a file");
+    EXPECT_TRUE(PassesIndependentReaders(dir_ / "last.pdf"));
+}
+
+// ---- The overwrite question ----------------------------------------------------------------
+
+// A document of the suite's layout whose two pages carry the same label, as no
+// folder can give: the second page meets the file the first one wrote.
+void write_twin_document(const std::string& path, const std::string& first, const std::string& second) {
+    PageEntry pages[2] = {};
+    for (PageEntry& page : pages) {
+        page.width = 16;
+        page.height = 16;
+        plat::wide_copy(page.name, kPageNameUnits, u"a.jpg");
+    }
+    std::u16string output = wide(path);
+    PdfDocumentSpec spec;
+    spec.output_path = output.c_str();
+    spec.title = u"twins";
+    spec.page_count = 2;
+    spec.image_count = 2;
+    spec.pages = pages;
+    ASSERT_TRUE(pdf_begin_document(&spec));
+    for (int i = 0; i < 2; ++i) {
+        std::string content = "q 16.00 0 0 16.00 0 0 cm /Im" + std::to_string(i) + " Do Q";
+        pdf_write_stream_object("<< /Length %ld >>", content.data(), static_cast<long>(content.size()));
+    }
+    for (const std::string* jpeg : {&first, &second}) {
+        pdf_begin_object();
+        pdf_printf("<<\r/Type /XObject\r/Subtype /Image\r/Width 16 /Height 16\r/BitsPerComponent 8\r"
+                   "/ColorSpace /DeviceRGB\r/Filter /DCTDecode\r/Length %ld\r>>\rstream\r\n",
+                   static_cast<long>(jpeg->size()));
+        pdf_write_bytes(jpeg->data(), jpeg->size());
+        pdf_printf("\rendstream");
+        pdf_end_object();
+    }
+    ASSERT_EQ(pdf_end_document(), 1);
+    ASSERT_TRUE(PassesIndependentReaders(path));
+}
+
+TEST_F(CombineTest, WithoutATerminalAnExistingFileIsKeptAndCounts) {
+    const std::string first = photo(16, 16, 1), second = photo(16, 16, 2);
+    write_twin_document(dir_ / "twins.pdf", first, second);
+    RunResult run = combine({dir_ / "twins.pdf"});
+    EXPECT_TRUE(error_lines(run).empty()) << "keeping the file is no failure:\n" << joined(error_lines(run));
+    EXPECT_TRUE(read_file(dir_ / "twins/a.jpg") == first) << "the first page's file is kept";
+}
+
+TEST_F(CombineTest, OnATerminalAnsweringYesReplacesTheFile) {
+    const std::string first = photo(16, 16, 1), second = photo(16, 16, 2);
+    struct Case {
+        const char* answer;
+        bool replaced;
+    };
+    int n = 0;
+    for (const Case& c : {Case{"y\n", true}, Case{"YES\n", true}, Case{"n\n", false}, Case{"\n", false}}) {
+        std::string name = "twins" + std::to_string(n++);
+        write_twin_document(dir_ / (name + ".pdf"), first, second);
+        RunResult run = run_on_terminal({suite_program("combine"), dir_ / (name + ".pdf")},
+                                        "復元: 既存のファイルに上書きしますか。", c.answer);
+        EXPECT_NE(run.err.find("[y/N]"), std::string::npos) << "the question was asked: " << run.err;
+        EXPECT_EQ(run.err.find("Combine Error"), std::string::npos) << run.err;
+        EXPECT_TRUE(read_file(dir_ / (name + "/a.jpg")) == (c.replaced ? second : first))
+            << "answer " << c.answer << (c.replaced ? " should replace the file" : " should keep the file");
+    }
+}
+
+}  // namespace
