@@ -35,15 +35,14 @@ int main(int argc, char** argv) {
     IccProfile profile = load_profile(args[0].c_str());
     const char16_t* caption = plat::find_string(index_text::kStrings, index_text::kErrorCaption);
 
-    // Every folder is named relative to where the program started, also after
+    // Relative folders mean what they meant where index was started, also after
     // an earlier folder was entered to be indexed.
-    plat::SavedDirectory start;
-    const bool saved = plat::dir_save(start);
+    std::vector<std::u16string> full;
+    for (const std::u16string& arg : args) full.push_back(plat::full_path(arg.c_str()));
     for (std::size_t i = 1; i < args.size(); ++i) {
-        if (saved) plat::dir_restore(start);
-        const unsigned attributes = plat::file_attributes(args[i].c_str());
-        if (!(attributes & plat::attr_folder)) continue;
-        if (!index_folder(args[i].c_str(), profile)) plat::show_error(caption, args[i].c_str());
+        const char16_t* folder = full[i].empty() ? args[i].c_str() : full[i].c_str();
+        if (!(plat::file_attributes(folder) & plat::attr_folder)) continue;
+        if (!index_folder(folder, profile)) plat::show_error(caption, args[i].c_str());
     }
     icc_free(profile);
     return 0;
