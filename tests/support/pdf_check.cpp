@@ -25,8 +25,9 @@ std::string trim(const std::string& text) {
 
 ::testing::AssertionResult PassesIndependentReaders(const std::string& pdf_path) {
     RunResult qpdf = run_command({"qpdf", "--check", pdf_path});
+    // qpdf exits 0 only without errors and warnings; it also prints WARNING lines.
     if (qpdf.exit_code != 0 || qpdf.out.find("No syntax or stream encoding errors found") == std::string::npos ||
-        has_complaint(qpdf.out + qpdf.err))
+        (qpdf.out + qpdf.err).find("WARNING") != std::string::npos)
         return ::testing::AssertionFailure() << "qpdf --check " << pdf_path << " exited " << qpdf.exit_code << ":\n"
                                              << qpdf.out << qpdf.err;
     RunResult info = run_command({"pdfinfo", pdf_path});
@@ -38,7 +39,7 @@ std::string trim(const std::string& text) {
         return ::testing::AssertionFailure() << "pdfimages -list " << pdf_path << " exited " << images.exit_code
                                              << ":\n" << images.err;
     TempDir scratch;
-    RunResult draw = run_command({"mutool", "draw", "-q", "-r", "18", "-o", scratch / "page%d.png", pdf_path});
+    RunResult draw = run_command({"mutool", "draw", "-q", "-N", "-r", "18", "-o", scratch / "page%d.png", pdf_path});
     if (draw.exit_code != 0 || has_complaint(draw.out + draw.err))
         return ::testing::AssertionFailure() << "mutool draw " << pdf_path << " exited " << draw.exit_code << ":\n"
                                              << draw.out << draw.err;
@@ -92,7 +93,7 @@ Raster render_page(const std::string& pdf_path, int page, int dpi, bool with_mut
     std::string out = scratch / "page.ppm";
     std::string p = std::to_string(page);
     RunResult r = with_mutool
-                      ? run_command({"mutool", "draw", "-q", "-r", std::to_string(dpi), "-c", "rgb", "-o", out, pdf_path, p})
+                      ? run_command({"mutool", "draw", "-q", "-N", "-r", std::to_string(dpi), "-c", "rgb", "-o", out, pdf_path, p})
                       : run_command({"pdftoppm", "-r", std::to_string(dpi), "-f", p, "-l", p, "-singlefile", pdf_path,
                                      scratch / "page"});
     if (r.exit_code != 0) return raster;

@@ -6,7 +6,8 @@
 #include <string>
 
 // qpdf --check without errors or warnings, pdfinfo and pdfimages -list without
-// complaint, and mutool drawing every page without a warning.
+// complaint, and mutool drawing every page without a warning. Debian's mupdf is
+// built without colour management, so mutool runs with -N (it would only warn).
 ::testing::AssertionResult PassesIndependentReaders(const std::string& pdf_path);
 
 std::string pdfinfo(const std::string& pdf_path);          // its standard output

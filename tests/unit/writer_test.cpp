@@ -1,0 +1,317 @@
+// The writer core and the document skeleton, checked byte for byte and with
+// readers we did not write.
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+#include <time.h>
+
+#include <cstring>
+#include <string>
+
+#include "pdfwriter/skeleton.h"
+#include "pdfwriter/writer.h"
+#include "tests/support/files.h"
+#include "tests/support/pdf_check.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+const char kHeader[] = "%PDF-1.3\r%\xD7\xE1\xB6\xF4\r\n";
+const char kGrayImage[] =
+    "<< /Type /XObject /Subtype /Image /Width 1 /Height 1 /ColorSpace /DeviceGray /BitsPerComponent 8 /Length %ld >>";
+
+std::u16string wide(const std::string& s) { return plat::utf8_to_utf16(s); }
+
+PageEntry page(double w, double h, const std::u16string& name) {
+    PageEntry p{};
+    p.width = w;
+    p.height = h;
+    name.copy(p.name, name.size());
+    return p;
+}
+
+// Writes a document of blank pages: the skeleton, one empty content stream per
+// page and a 1 x 1 grey image per image. Returns pdf_end_document's result.
+int write_blank(const std::string& path, PdfDocumentSpec spec) {
+    std::u16string out = wide(path);
+    spec.output_path = out.c_str();
+    if (!pdf_begin_document(&spec)) return pdf_end_document() && 0;
+    for (int i = 0; i < spec.page_count; ++i) pdf_write_stream_object("<< /Length %ld >>", "", 0);
+    for (int i = 0; i < spec.image_count; ++i) pdf_write_stream_object(kGrayImage, "\x80", 1);
+    return pdf_end_document();
+}
+
+// Checks the cross-reference section against the objects' real positions and
+// returns the trailer's /Size (0 when anything is wrong, with a failure).
+int verified_size(const std::string& pdf) {
+    std::size_t sx = pdf.rfind("startxref\r");
+    if (sx == std::string::npos) {
+        ADD_FAILURE() << "no startxref";
+        return 0;
+    }
+    long xref = std::strtol(pdf.c_str() + sx + 10, nullptr, 10);
+    EXPECT_EQ(pdf.compare(static_cast<std::size_t>(xref), 5, "xref\r"), 0) << "startxref " << xref;
+    int size = 0;
+    EXPECT_EQ(std::sscanf(pdf.c_str() + xref, "xref\r0 %d\r", &size), 1);
+    std::size_t entries = pdf.find("0000000000 65535 f \r", static_cast<std::size_t>(xref));
+    EXPECT_NE(entries, std::string::npos);
+    for (int n = 1; n < size; ++n) {
+        std::string entry = pdf.substr(entries + 20 * static_cast<std::size_t>(n), 20);
+        EXPECT_EQ(entry.substr(10), " 00000 n \r") << "entry " << n;
+        long at = std::strtol(entry.c_str(), nullptr, 10);
+        std::string header = std::to_string(n) + " 0 obj\r";
+        EXPECT_EQ(pdf.compare(static_cast<std::size_t>(at), header.size(), header), 0) << "object " << n << " at " << at;
+    }
+    std::string trailer = "trailer\r<<\r/Size " + std::to_string(size) + "\r/Root 1 0 R\r/Info 2 0 R\r>>\rstartxref\r" +
+                          std::to_string(xref) + "\r%%EOF\r";
+    EXPECT_EQ(pdf.substr(entries + 20 * static_cast<std::size_t>(size)), trailer);
+    return size;
+}
+
+class WriterTest : public ::testing::Test {
+protected:
+    TempDir dir;
+    std::string path = dir / "out.pdf";
+};
+
+TEST_F(WriterTest, HeaderCrossReferenceAndTrailerAreExact) {
+    PageEntry p = page(100, 200, u"blank");
+    PdfDocumentSpec spec;
+    spec.title = u"t";
+    spec.page_count = 1;
+    spec.shared_page = 1;
+    spec.pages = &p;
+    ASSERT_EQ(write_blank(path, spec), 1);
+    std::string pdf = read_file(path);
+    EXPECT_EQ(pdf.substr(0, 16), std::string(kHeader, 16));
+    EXPECT_EQ(verified_size(pdf), 6);  // catalog, info, pages 3, page 4, content 5
+    EXPECT_TRUE(PassesIndependentReaders(path));
+}
+
+TEST_F(WriterTest, ObjectPlanFollowsFontsProfileAndCounts) {
+    // A profile's presence only needs a block the writer can classify.
+    unsigned char rgb[200] = {};
+    rgb[3] = 200;
+    std::memcpy(rgb + 16, "RGB ", 4);
+    std::memcpy(rgb + 36, "acsp", 4);
+    struct Row {
+        int fonts;
+        bool profile;
+        int pages, images;
+        int tree, first_page, first_content, first_image, size;
+    } rows[] = {
+        {0, true, 1, 1, 3, 5, 6, 7, 8},
+        {0, false, 1, 1, 3, 4, 5, 6, 7},
+        {0, true, 1, 2, 3, 5, 6, 7, 9},
+        {0, true, 300, 300, 3, 5, 305, 605, 905},
+        {0, false, 4, 4, 3, 4, 8, 12, 16},
+        {FONT_HELVETICA, false, 1, 1, 4, 5, 6, 7, 8},
+        {FONT_HELVETICA | FONT_GOTHIC, false, 1, 0, 7, 8, 9, 10, 10},
+        {FONT_GOTHIC, true, 2, 41, 6, 8, 10, 12, 53},
+        {FONT_GOTHIC, false, 2, 41, 6, 7, 9, 11, 52},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE("fonts " + std::to_string(r.fonts) + " pages " + std::to_string(r.pages) + " images " +
+                     std::to_string(r.images) + (r.profile ? " with profile" : ""));
+        PageEntry p = page(10, 10, u"p");
+        PdfDocumentSpec spec;
+        spec.title = u"plan";
+        spec.profile = r.profile ? rgb : nullptr;
+        spec.font_flags = r.fonts;
+        spec.page_count = r.pages;
+        spec.image_count = r.images;
+        spec.shared_page = 1;
+        spec.pages = &p;
+        std::u16string out = wide(path);
+        spec.output_path = out.c_str();
+        ASSERT_EQ(pdf_begin_document(&spec), 1);
+        EXPECT_EQ(pdf_writer.pages_object, r.tree);
+        EXPECT_EQ(pdf_writer.first_page_object, r.first_page);
+        EXPECT_EQ(pdf_writer.first_content_object, r.first_content);
+        EXPECT_EQ(pdf_writer.first_image_object, r.first_image);
+        EXPECT_EQ(pdf_writer.current_object, r.first_content) << "the skeleton ends with the last page object";
+        for (int i = 0; i < spec.page_count; ++i) pdf_write_stream_object("<< /Length %ld >>", "", 0);
+        for (int i = 0; i < spec.image_count; ++i) pdf_write_stream_object(kGrayImage, "\x80", 1);
+        ASSERT_EQ(pdf_end_document(), 1);
+        EXPECT_EQ(verified_size(read_file(path)), r.size);
+    }
+}
+
+TEST(TextString, EncodesUtf16BigEndianWithEscapes) {
+    struct Case {
+        std::u16string text;
+        std::string bytes;
+    } cases[] = {
+        {u"A(", std::string("\xFE\xFF\x00\x41\x00\x5C\x28", 7)},
+        {u"\x5C0F", std::string("\xFE\xFF\x5C\x5C\x0F", 5)},
+        {u"\x0A00", std::string("\xFE\xFF\x5C\x6E\x00", 5)},
+        {u"", std::string("\xFE\xFF", 2)},
+        {u"\x0D0D", std::string("\xFE\xFF\\r\\r", 6)},
+        {u"\x0809\x0C0B", std::string("\xFE\xFF\\b\\t\\f\x0B", 9)},
+        {u"\xD83D\xDE00", std::string("\xFE\xFF\xD8\x3D\xDE\x00", 6)},
+    };
+    for (const Case& c : cases) {
+        unsigned char out[kFormatBuffer];
+        int n = pdf_encode_text_string(c.text.c_str(), out);
+        EXPECT_EQ(std::string(reinterpret_cast<char*>(out), static_cast<std::size_t>(n)), c.bytes);
+    }
+    std::u16string parens(259, u'(');
+    unsigned char out[kFormatBuffer];
+    EXPECT_EQ(pdf_encode_text_string(parens.c_str(), out), 779);
+    std::u16string too_long(700, u'(');  // 2 + 700 * 3 bytes do not fit 2048
+    EXPECT_EQ(pdf_encode_text_string(too_long.c_str(), out), -1);
+}
+
+TEST_F(WriterTest, ZeroByteStreamIsWrittenExactly) {
+    PageEntry p = page(1, 1, u"z");
+    PdfDocumentSpec spec;
+    spec.title = u"z";
+    spec.page_count = 1;
+    spec.shared_page = 1;
+    spec.pages = &p;
+    ASSERT_EQ(write_blank(path, spec), 1);
+    std::string pdf = read_file(path);
+    EXPECT_NE(pdf.find("\r5 0 obj\r<< /Length 0 >>\rstream\r\n\rendstream\rendobj\rxref\r"), std::string::npos);
+    EXPECT_TRUE(PassesIndependentReaders(path));
+}
+
+TEST_F(WriterTest, StreamObjectIsExact) {
+    PageEntry p = page(1, 1, u"s");
+    PdfDocumentSpec spec;
+    spec.title = u"s";
+    spec.page_count = 1;
+    spec.shared_page = 1;
+    spec.pages = &p;
+    std::u16string out = wide(path);
+    spec.output_path = out.c_str();
+    ASSERT_EQ(pdf_begin_document(&spec), 1);
+    const long before = pdf_writer.offset;
+    const char content[] = "0 0 m 1 1 l S";
+    ASSERT_EQ(pdf_write_stream_object("<< /Length %ld >>", content, 13), 1);
+    ASSERT_EQ(pdf_end_document(), 1);
+    std::string pdf = read_file(path);
+    EXPECT_EQ(pdf.substr(static_cast<std::size_t>(before), 64),
+              "5 0 obj\r<< /Length 13 >>\rstream\r\n0 0 m 1 1 l S\rendstream\rendobj\r");
+}
+
+TEST(DateOffsets, FollowTheZoneBaseBias) {
+    // The sign says whether local time is ahead of UTC (+) or behind it (-).
+    struct Case {
+        const char* tz;
+        const char* suffix;
+    } cases[] = {{"JST-9", "+09'00'"}, {"EST5EDT,M3.2.0,M11.1.0", "-05'00'"}, {"IST-5:30", "+05'30'"},
+                 {"NST3:30NDT,M3.2.0,M11.1.0", "-03'30'"}, {"UTC0", "+00'00'"}, {"XXX0:30", "-00'30'"}};
+    TempDir dir;
+    const char* saved = getenv("TZ");
+    std::string restore = saved ? saved : "";
+    for (const Case& c : cases) {
+        setenv("TZ", c.tz, 1);
+        tzset();
+        PageEntry p = page(1, 1, u"d");
+        PdfDocumentSpec spec;
+        spec.title = u"d";
+        spec.page_count = 1;
+        spec.shared_page = 1;
+        spec.pages = &p;
+        ASSERT_EQ(write_blank(dir / "d.pdf", spec), 1);
+        std::string pdf = read_file(dir / "d.pdf");
+        std::size_t mod = pdf.find("/ModDate (D:");
+        ASSERT_NE(mod, std::string::npos);
+        std::string date = pdf.substr(mod + 10, 23);
+        EXPECT_EQ(date.substr(16), c.suffix) << c.tz << ": " << date;
+        std::size_t created = pdf.find("/CreationDate (");
+        EXPECT_EQ(pdf.substr(created + 15, 23), date) << "no source: creation date equals modification date";
+    }
+    if (saved) setenv("TZ", restore.c_str(), 1); else unsetenv("TZ");
+    tzset();
+}
+
+TEST_F(WriterTest, FailedWritesEndWithoutCrossReference) {
+    PageEntry p = page(1, 1, u"f");
+    PdfDocumentSpec spec;
+    spec.title = u"f";
+    spec.page_count = 1;
+    spec.shared_page = 1;
+    spec.pages = &p;
+    // A real failing device: every write fails with ENOSPC.
+    spec.output_path = u"/dev/full";
+    EXPECT_EQ(pdf_begin_document(&spec), 0);
+    EXPECT_EQ(pdf_write_stream_object("<< /Length %ld >>", "x", 1), 0);
+    EXPECT_EQ(pdf_end_document(), 0);
+
+    // A failure after the skeleton: later streams are skipped and no xref is written.
+    std::u16string out = wide(path);
+    spec.output_path = out.c_str();
+    ASSERT_EQ(pdf_begin_document(&spec), 1);
+    pdf_writer.ok = 0;
+    const std::string before = read_file(path);
+    EXPECT_EQ(pdf_write_stream_object("<< /Length %ld >>", "x", 1), 0);
+    EXPECT_EQ(pdf_end_document(), 0);
+    const std::string after = read_file(path);
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(after.find("xref"), std::string::npos);
+    EXPECT_EQ(after.find("%%EOF"), std::string::npos);
+}
+
+TEST_F(WriterTest, OutputInAMissingFolderWritesNothing) {
+    PageEntry p = page(1, 1, u"m");
+    PdfDocumentSpec spec;
+    spec.title = u"m";
+    spec.page_count = 1;
+    spec.shared_page = 1;
+    spec.pages = &p;
+    std::u16string out = wide(dir / "missing/out.pdf");
+    spec.output_path = out.c_str();
+    EXPECT_EQ(pdf_begin_document(&spec), 0);
+    EXPECT_EQ(pdf_writer.ok, 0);
+    EXPECT_FALSE(file_exists(dir / "missing"));
+}
+
+TEST_F(WriterTest, ObjectTableAndFormatBufferAreNeverOverrun) {
+    PageEntry p = page(1, 1, u"o");
+    PdfDocumentSpec spec;
+    spec.title = u"o";
+    spec.page_count = 1;
+    spec.shared_page = 1;
+    spec.pages = &p;
+    std::u16string out = wide(path);
+    spec.output_path = out.c_str();
+    ASSERT_EQ(pdf_begin_document(&spec), 1);
+    const long at = pdf_writer.offset;
+    std::string huge(3000, 'x');
+    pdf_printf("%s", huge.c_str());
+    EXPECT_EQ(pdf_writer.ok, 0);
+    EXPECT_EQ(pdf_writer.offset, at) << "nothing of a cut format is written";
+    EXPECT_EQ(pdf_end_document(), 0);
+
+    ASSERT_EQ(pdf_begin_document(&spec), 1);
+    while (pdf_writer.ok && pdf_writer.current_object < 2000) pdf_write_stream_object("<< /Length %ld >>", "", 0);
+    EXPECT_EQ(pdf_writer.ok, 0);
+    EXPECT_LE(pdf_writer.current_object, kMaxObjectTable);
+    EXPECT_EQ(pdf_end_document(), 0);
+
+    // A plan that cannot fit the table is refused before any object is written.
+    spec.page_count = 400;
+    spec.image_count = 400;
+    EXPECT_EQ(pdf_begin_document(&spec), 0);
+}
+
+TEST_F(WriterTest, TwoDocumentsInARowAreIndependent) {
+    PageEntry p = page(50, 60, u"two");
+    PdfDocumentSpec spec;
+    spec.title = u"two";
+    spec.page_count = 2;
+    spec.shared_page = 1;
+    spec.pages = &p;
+    ASSERT_EQ(write_blank(dir / "a.pdf", spec), 1);
+    spec.page_count = 1;
+    ASSERT_EQ(write_blank(path, spec), 1);
+    EXPECT_EQ(verified_size(read_file(dir / "a.pdf")), 8);
+    EXPECT_EQ(verified_size(read_file(path)), 6);
+    // The second document replaced nothing of the first, and an existing output is replaced.
+    ASSERT_EQ(write_blank(path, spec), 1);
+    EXPECT_EQ(verified_size(read_file(path)), 6);
+    EXPECT_TRUE(PassesIndependentReaders(dir / "a.pdf"));
+}
+
+}  // namespace
