@@ -109,6 +109,11 @@ bool dir_next(DirListing& listing, char16_t* name, std::size_t capacity);
 // Whole-name wildcard match without regard to ASCII case.
 bool wildcard_match(const char16_t* pattern, const char16_t* name);
 
+// `path` made absolute against the current directory, without resolving links
+// or "." and ".." (as GetFullPathNameW does on Windows); an absolute path comes
+// back unchanged. Empty when the current directory cannot be had.
+std::u16string full_path(const char16_t* path);
+
 // ---- File mapping ----------------------------------------------------------
 
 // A read-only view of a whole file. Move-only; the destructor unmaps it.

@@ -220,6 +220,19 @@ bool file_remove(const char16_t* path) {
     return !native.empty() && unlink(native.c_str()) == 0;
 }
 
+std::u16string full_path(const char16_t* path) {
+    if (path[0] == u'/' || path[0] == u'\\') return path;
+    std::string cwd(4096, '\0');
+    while (getcwd(&cwd[0], cwd.size()) == nullptr) {
+        if (errno != ERANGE || cwd.size() > (1u << 20)) return std::u16string();
+        cwd.resize(cwd.size() * 2);
+    }
+    cwd.resize(std::strlen(cwd.c_str()));
+    std::u16string out = utf8_to_utf16(cwd);
+    if (out.empty() || out.back() != u'/') out += u'/';
+    return out + path;
+}
+
 bool wildcard_match(const char16_t* pattern, const char16_t* name) {
     // Greedy match with one backtrack point, the classic linear-time wildcard walk.
     const char16_t* star = nullptr;

@@ -1,0 +1,73 @@
+// folio: every JPEG photograph on the command line becomes a PDF of one page
+// exactly its size, colour-managed by its own profile, one given on the command
+// line, or a default one from the data folder beside the program.
+#include <string>
+#include <vector>
+
+#include "convert_photo.h"
+#include "pdfwriter/icc.h"
+#include "platform/path.h"
+#include "platform/platform.h"
+#include "profile_slots.h"
+#include "strings.h"
+
+namespace {
+
+enum class ArgumentKind { other, profile, photo };
+
+// The kind of an argument by its extension, without regard to case. Taken from
+// the whole argument, so that a name too long to split is still reported.
+ArgumentKind kind_of(const std::u16string& argument) {
+    const std::size_t separator = argument.find_last_of(u"\\/");
+    const std::size_t dot = argument.rfind(u'.');
+    if (dot == std::u16string::npos || (separator != std::u16string::npos && dot < separator)) return ArgumentKind::other;
+    const char16_t* ext = argument.c_str() + dot;
+    if (plat::equals_ignoring_case(ext, ".icc") || plat::equals_ignoring_case(ext, ".icm")) return ArgumentKind::profile;
+    if (plat::equals_ignoring_case(ext, ".jpg") || plat::equals_ignoring_case(ext, ".jpeg")) return ArgumentKind::photo;
+    return ArgumentKind::other;
+}
+
+// A data file beside the program, or null when it is missing or no profile.
+IccProfile load_default(const plat::PathParts& self, int string_id) {
+    const char16_t* relative = plat::find_string(kFolioStrings, string_id);
+    char16_t path[plat::kPathCapacity];
+    if (relative == nullptr || !plat::path_join(path, self.drive, self.dir, relative)) return nullptr;
+    return icc_load_file(path);
+}
+
+// The output path and title of one photograph, then its conversion.
+bool convert_argument(const std::u16string& argument, const ProfileSlots& slots) {
+    plat::PathParts parts;
+    char16_t title[plat::kPathCapacity];
+    char16_t output[plat::kPathCapacity];
+    if (!plat::path_split(argument.c_str(), &parts) || !plat::path_join(title, parts.base, parts.ext) ||
+        !plat::path_join(output, parts.drive, parts.dir, parts.base, u".pdf"))
+        return false;
+    return convert_photo(output, argument.c_str(), title, slots) != 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::u16string> arguments = plat::command_line(argc, argv);
+    if (arguments.empty()) return 0;
+
+    // Profiles first, so that a profile applies also to the photographs before it.
+    ProfileSlots slots;
+    for (std::size_t i = 1; i < arguments.size(); ++i)
+        if (kind_of(arguments[i]) == ArgumentKind::profile) slots_put(slots, icc_load_file(arguments[i].c_str()));
+
+    plat::PathParts self;
+    if (plat::path_split(arguments[0].c_str(), &self)) {
+        // A default goes into its slot whatever its colour space.
+        if (slots.gray == nullptr) slots.gray = load_default(self, kStringGrayProfile);
+        if (slots.rgb == nullptr) slots.rgb = load_default(self, kStringRgbProfile);
+        if (slots.cmyk == nullptr) slots.cmyk = load_default(self, kStringCmykProfile);
+    }
+
+    for (std::size_t i = 1; i < arguments.size(); ++i) {
+        if (kind_of(arguments[i]) != ArgumentKind::photo) continue;
+        if (!convert_argument(arguments[i], slots)) plat::show_error(kFolioErrorCaption, arguments[i].c_str());
+    }
+    return 0;
+}

@@ -1,0 +1,185 @@
+#include "jpeg_header.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/platform.h"
+
+namespace {
+
+// The most profile data one APP2 segment carries (65535 less its 16-byte head),
+// and the most chunks a profile can be split into (the sequence number is a byte).
+constexpr std::uint32_t kIccChunkData = 65519;
+constexpr std::uint32_t kMaxIccChunks = 255;
+constexpr std::uint32_t kMaxEmbeddedProfile = kIccChunkData * kMaxIccChunks;
+constexpr std::size_t kSearchBuffer = 512;
+
+constexpr bool is_frame_marker(unsigned char code) {
+    return code >= 0xC0 && code <= 0xCF && code != 0xC4 && code != 0xC8 && code != 0xCC;
+}
+
+// The profile being reassembled; released unless it is handed out.
+struct ProfileBlock {
+    unsigned char* data = nullptr;
+    std::uint32_t size = 0;
+    ~ProfileBlock() { std::free(data); }
+    void reset() {
+        std::free(data);
+        data = nullptr;
+        size = 0;
+    }
+    unsigned char* release() {
+        unsigned char* out = data;
+        data = nullptr;
+        size = 0;
+        return out;
+    }
+};
+
+// Reads up to the start-of-image marker, leaving the file just after it. A 0xFF
+// takes the next byte as its marker code, whatever that byte is.
+bool find_start_of_image(plat::File& file) {
+    unsigned char buffer[kSearchBuffer];
+    bool after_ff = false;
+    for (;;) {
+        std::size_t got = 0;
+        if (!plat::file_read(file, buffer, sizeof buffer, &got) || got == 0) return false;
+        for (std::size_t i = 0; i < got; ++i) {
+            if (after_ff) {
+                after_ff = false;
+                if (buffer[i] == 0xD8) {
+                    const std::int64_t unread = static_cast<std::int64_t>(got - i - 1);
+                    return plat::file_seek(file, -unread, plat::SeekFrom::current);
+                }
+            } else if (buffer[i] == 0xFF) {
+                after_ff = true;
+            }
+        }
+    }
+}
+
+struct WalkState {
+    int components = 0;
+    int width = 0;
+    int height = 0;
+    int density_unit = 0;
+    int x_density = 0;
+    int y_density = 0;
+};
+
+// One APP2 segment whose 16-byte head has been read. Returns false when the walk
+// must end (a read or seek failed).
+bool read_profile_chunk(plat::File& file, const unsigned char* head, std::uint32_t length,
+                        std::int64_t file_size, ProfileBlock& block) {
+    const std::int64_t body = static_cast<std::int64_t>(length) - 16;
+    const unsigned sequence = head[14];
+    if (sequence == 1) {
+        // A new first chunk starts the profile anew.
+        block.reset();
+        unsigned char size_field[4];
+        if (!plat::file_read_exact(file, size_field, sizeof size_field)) return false;
+        if (!plat::file_seek(file, -4, plat::SeekFrom::current)) return false;
+        const std::uint32_t declared = plat::read_be32(size_field);
+        // Too small for a header and tag count, or more than the file (or any
+        // number of chunks) could carry: not a profile we can hold.
+        if (declared >= kIccHeaderSize && declared <= kMaxEmbeddedProfile &&
+            static_cast<std::int64_t>(declared) <= file_size) {
+            block.data = static_cast<unsigned char*>(std::calloc(declared, 1));
+            if (block.data != nullptr) block.size = declared;
+        }
+    }
+    if (block.data == nullptr || sequence == 0 || body <= 0) return plat::file_seek(file, body, plat::SeekFrom::current);
+
+    const std::uint64_t start = static_cast<std::uint64_t>(sequence - 1) * kIccChunkData;
+    std::size_t wanted = 0;
+    if (start < block.size) {
+        const std::uint64_t room = block.size - start;
+        wanted = static_cast<std::size_t>(room < static_cast<std::uint64_t>(body) ? room : body);
+    }
+    std::size_t got = 0;
+    if (wanted > 0 && !plat::file_read(file, block.data + start, wanted, &got)) got = 0;
+    return plat::file_seek(file, body - static_cast<std::int64_t>(got), plat::SeekFrom::current);
+}
+
+// Walks the marker segments from just after the start-of-image marker until the
+// start of scan, the end of the file or anything that is not a marker.
+void walk_markers(plat::File& file, bool want_profile, std::int64_t file_size, WalkState& state,
+                  ProfileBlock& block) {
+    unsigned char marker[2];
+    if (!plat::file_read_exact(file, marker, 2)) return;
+    while (marker[0] == 0xFF) {
+        const unsigned char code = marker[1];
+        if (code == 0x00 || code == 0xD8 || code == 0xD9 || code == 0xDA) return;
+        if (is_frame_marker(code)) {
+            unsigned char frame[8];
+            if (!plat::file_read_exact(file, frame, sizeof frame)) return;
+            state.height = plat::read_be16(frame + 3);
+            state.width = plat::read_be16(frame + 5);
+            state.components = frame[7];
+            if (!plat::file_seek(file, plat::read_be16(frame) - 8, plat::SeekFrom::current)) return;
+        } else if (code == 0xE0) {
+            unsigned char head[16];
+            if (!plat::file_read_exact(file, head, sizeof head)) return;
+            if (std::memcmp(head + 2, "JFIF", 5) == 0) {
+                state.density_unit = head[9];
+                state.x_density = plat::read_be16(head + 10);
+                state.y_density = plat::read_be16(head + 12);
+            }
+            if (!plat::file_seek(file, plat::read_be16(head) - 16, plat::SeekFrom::current)) return;
+        } else if (code == 0xE2) {
+            unsigned char head[16];
+            if (!plat::file_read_exact(file, head, sizeof head)) return;
+            const std::uint32_t length = plat::read_be16(head);
+            if (want_profile && std::memcmp(head + 2, "ICC_PROFILE", 12) == 0) {
+                if (!read_profile_chunk(file, head, length, file_size, block)) return;
+            } else if (!plat::file_seek(file, static_cast<std::int64_t>(length) - 16, plat::SeekFrom::current)) {
+                return;
+            }
+        } else if (code == 0x01 || (code >= 0xD0 && code <= 0xD7)) {
+            // No length follows these markers.
+        } else {
+            unsigned char length[2];
+            if (!plat::file_read_exact(file, length, sizeof length)) return;
+            if (!plat::file_seek(file, plat::read_be16(length) - 2, plat::SeekFrom::current)) return;
+        }
+        if (!plat::file_read_exact(file, marker, 2)) return;
+    }
+}
+
+// The page extent of `pixels` at the JFIF density: the stated print size, or one
+// point per pixel when the file states none (no JFIF, unit 0, a density of 0).
+// pixels * 72 is exact, and dividing it keeps 3000 pixels at 300 dpi at 720.
+double page_extent(int pixels, int density, const WalkState& state) {
+    const bool stated = state.x_density != 0 && state.y_density != 0;
+    if (stated && state.density_unit == 1) return pixels * 72.0 / density;
+    if (stated && state.density_unit == 2) return pixels * 72.0 / (density * 2.54);
+    return pixels;
+}
+
+}  // namespace
+
+int jpeg_read_info(const char16_t* path, JpegInfo* info, IccProfile* profile_out) {
+    WalkState state;
+    ProfileBlock block;
+    {
+        plat::File file;
+        if (plat::file_open(file, path, plat::OpenMode::read_existing)) {
+            const std::int64_t file_size = plat::file_size(file);
+            if (find_start_of_image(file)) walk_markers(file, profile_out != nullptr, file_size, state, block);
+        }
+    }
+    if (profile_out != nullptr) {
+        *profile_out = nullptr;
+        if (block.data != nullptr && std::memcmp(block.data + 36, "acsp", 4) == 0) *profile_out = block.release();
+    }
+    if (state.components == 0) return 0;
+
+    info->components = state.components;
+    info->width = state.width;
+    info->height = state.height;
+    info->page_width = page_extent(state.width, state.x_density, state);
+    info->page_height = page_extent(state.height, state.y_density, state);
+    return 1;
+}

@@ -1,0 +1,116 @@
+#include "jpeg_image.h"
+
+#include <cstdarg>
+#include <cstdint>
+#include <cstdio>
+
+#include "ansi_text.h"
+#include "jpeg_header.h"
+#include "limits.h"
+#include "platform/path.h"
+#include "platform/platform.h"
+#include "writer.h"
+
+namespace {
+
+// A refused image leaves the document one object short of its plan, so the
+// document must fail rather than end with a reference to a missing object.
+int refuse() {
+    pdf_writer.ok = 0;
+    return 0;
+}
+
+bool has_jpeg_extension(const char16_t* ext) {
+    return plat::equals_ignoring_case(ext, ".jpg") || plat::equals_ignoring_case(ext, ".jpeg");
+}
+
+const char* colour_space(int components) {
+    if (components == 1) return "Gray";
+    if (components == 4) return "CMYK /Decode [ 1 0 1 0 1 0 1 0 ]";
+    return "RGB";
+}
+
+// snprintf into a fixed entry buffer; false when the text does not fit.
+template <std::size_t N>
+bool format_entry(char (&out)[N], const char* format, ...) __attribute__((format(printf, 2, 3)));
+template <std::size_t N>
+bool format_entry(char (&out)[N], const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    const int n = std::vsnprintf(out, N, format, args);
+    va_end(args);
+    return n >= 0 && static_cast<std::size_t>(n) < N;
+}
+
+// The file entry of an image written by reference: its name without folder,
+// in the ANSI code page, resolved by the viewer beside the PDF.
+bool format_file_entry(char (&entry)[kImageEntryBuffer], const plat::PathParts& parts) {
+    char16_t name[plat::kPathCapacity];
+    if (!plat::path_join(name, parts.base, parts.ext)) return false;
+    char escaped[kAnsiEscapedBuffer];
+    pdf_escape_ansi(escaped, name);
+    return format_entry(entry, "/F (%s)\r/FFilter /DCTDecode\r", escaped);
+}
+
+// Copies the whole file into the open stream; true when every byte arrived.
+bool copy_file_data(plat::File& file, std::int64_t size) {
+    unsigned char buffer[kCopyBuffer];
+    std::int64_t remaining = size;
+    while (remaining > 0 && pdf_writer.ok) {
+        const std::size_t piece = remaining < static_cast<std::int64_t>(sizeof buffer)
+                                      ? static_cast<std::size_t>(remaining)
+                                      : sizeof buffer;
+        std::size_t got = 0;
+        if (!plat::file_read(file, buffer, piece, &got) || got == 0) break;
+        pdf_write_bytes(buffer, got);
+        remaining -= static_cast<std::int64_t>(got);
+    }
+    return remaining == 0;
+}
+
+}  // namespace
+
+int pdf_write_jpeg_image(const char16_t* path, int mask_offset, int by_reference) {
+    if (!pdf_writer.ok) return 0;
+
+    plat::PathParts parts;
+    if (!plat::path_split(path, &parts) || !has_jpeg_extension(parts.ext)) return refuse();
+
+    JpegInfo info;
+    if (!jpeg_read_info(path, &info, nullptr)) return refuse();
+    plat::File file;
+    if (!plat::file_open(file, path, plat::OpenMode::read_existing)) return refuse();
+
+    char dictionary[kImageEntryBuffer];
+    char mask_entry[kImageEntryBuffer] = "";
+    if (!format_entry(dictionary,
+                      "<<\r/Type /XObject\r/Subtype /Image\r/Width %d /Height %d\r/BitsPerComponent 8\r"
+                      "/ColorSpace /Device%s\r",
+                      info.width, info.height, colour_space(info.components)))
+        return refuse();
+    if (mask_offset != 0 && !format_entry(mask_entry, "/SMask %d 0 R\r", pdf_writer.current_object + mask_offset))
+        return refuse();
+
+    if (by_reference) {
+        plat::file_close(file);  // only the header was needed
+        char file_entry[kImageEntryBuffer];
+        if (!format_file_entry(file_entry, parts)) return refuse();
+        pdf_begin_object();
+        pdf_printf("%s%s%s/Length 0\r>>\rstream\r\nendstream", dictionary, mask_entry, file_entry);
+        pdf_end_object();
+        return pdf_writer.ok;
+    }
+
+    // Offsets are signed 32-bit: a file that would carry them past that fails.
+    const std::int64_t size = plat::file_size(file);
+    if (size < 0 || size > kMaxOffset) return refuse();
+
+    pdf_begin_object();
+    pdf_printf("%s%s%s/Length %ld\r>>\rstream\r\n", dictionary, mask_entry, "/Filter /DCTDecode\r",
+               static_cast<long>(size));
+    if (!copy_file_data(file, size)) pdf_writer.ok = 0;
+    plat::file_close(file);
+    pdf_printf("\rendstream");
+    pdf_end_object();
+    return pdf_writer.ok;
+}

@@ -1,0 +1,92 @@
+// Text in the ANSI code page (CP932) for pages and file specifications.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "pdfwriter/ansi_text.h"
+#include "pdfwriter/limits.h"
+
+namespace {
+
+std::string hex(const std::string& bytes) {
+    static const char digits[] = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : bytes) {
+        out += digits[c >> 4];
+        out += digits[c & 15];
+        out += ' ';
+    }
+    return out;
+}
+
+// Escapes into a buffer of exactly the documented size with a guard behind it.
+std::string escape(const std::u16string& text) {
+    char buffer[kAnsiEscapedBuffer + 16];
+    std::memset(buffer, '#', sizeof buffer);
+    const char* result = pdf_escape_ansi(buffer, text.c_str());
+    EXPECT_EQ(buffer, result) << "returns its output buffer";
+    for (std::size_t i = kAnsiEscapedBuffer; i < sizeof buffer; ++i)
+        EXPECT_EQ('#', buffer[i]) << "wrote past the " << kAnsiEscapedBuffer << "-byte buffer at " << i;
+    const void* zero = std::memchr(buffer, 0, kAnsiEscapedBuffer);
+    EXPECT_NE(nullptr, zero) << "the result is not zero-terminated inside the buffer";
+    return zero ? std::string(buffer) : std::string();
+}
+
+TEST(AnsiText, ConvertsAndEscapes) {
+    const std::vector<std::pair<std::u16string, std::string>> cases = {
+        {u"", ""},
+        {u"photo.jpg", "photo.jpg"},
+        {u"a(1).jpg", "a\\(1\\).jpg"},
+        {u"C:\\photos\\x.jpg", "C:\\\\photos\\\\x.jpg"},
+        {u"line\nfeed\rreturn\t", "line\nfeed\rreturn\t"},
+        {u"\u5199\u771F.jpg", "\x8E\xCA\x90\x5E.jpg"},            // 写真: bytes above 127 pass unchanged
+        {u"\u30BD", "\x83\x5C\x5C"},                              // ソ ends in 0x5C, which is escaped
+        {u"\u8868(\u80FD)", "\x95\x5C\x5C\\(\x94\x5C\x5C\\)"},    // 表 and 能 both end in 0x5C
+        {u"\uFF71", "\xB1"},                                      // half-width katakana is one byte
+        {u"caf\u00E9", "caf?"},                                   // no é in CP932
+        {u"\U0001F600!", "?!"},                                   // a pair outside CP932 is one '?'
+        {u"\u00A5", "\\\\"},                                      // ¥ becomes 0x5C and is escaped as one
+    };
+    for (const auto& [text, expected] : cases) {
+        const std::string got = escape(text);
+        EXPECT_EQ(hex(expected), hex(got)) << "for " << hex(std::string(reinterpret_cast<const char*>(text.data()), text.size() * 2));
+    }
+}
+
+TEST(AnsiText, LongTextKeepsWholeCharacters) {
+    struct Case {
+        const char* name;
+        std::u16string text;
+        std::string expected;
+    };
+    const std::u16string hyo = u"\u8868";   // 表: 0x95 0x5C
+    auto repeat = [](const std::u16string& unit, int n) {
+        std::u16string out;
+        for (int i = 0; i < n; ++i) out += unit;
+        return out;
+    };
+    auto repeat_bytes = [](const std::string& unit, int n) {
+        std::string out;
+        for (int i = 0; i < n; ++i) out += unit;
+        return out;
+    };
+    const std::vector<Case> cases = {
+        {"259 bytes fit exactly", repeat(u"a", 259), std::string(259, 'a')},
+        {"longer ASCII is cut at 259", repeat(u"a", 400), std::string(259, 'a')},
+        {"259 parentheses fill the whole buffer", repeat(u"(", 259), repeat_bytes("\\(", 259)},
+        {"one plus 129 double bytes fit", u"a" + repeat(hyo, 129), "a" + repeat_bytes("\x95\x5C\x5C", 129)},
+        {"a double-byte character is never halved", u"ab" + repeat(hyo, 129), "ab" + repeat_bytes("\x95\x5C\x5C", 128)},
+        {"whole characters after the cut are dropped", repeat(hyo, 129) + u"xyz", repeat_bytes("\x95\x5C\x5C", 129) + "x"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string got = escape(c.text);
+        EXPECT_EQ(c.expected.size(), got.size());
+        EXPECT_TRUE(c.expected == got) << "expected " << hex(c.expected.substr(0, 30)) << "... got "
+                                       << hex(got.substr(0, 30)) << "...";
+    }
+}
+
+}  // namespace
