@@ -198,14 +198,16 @@ TEST_F(DozenTest, RenderedSheetShowsTwelveCopies) {
     ASSERT_TRUE(error_lines(run).empty()) << run.err;
     for (bool with_mutool : {false, true}) {
         SCOPED_TRACE(with_mutool ? "mutool draw" : "pdftoppm");
-        // 72 dpi: one pixel per point.
+        // About one pixel per point; renderers round the page's edge differently.
         Raster raster = render_page(dir / "twelve.pdf", 1, 72, with_mutool);
-        ASSERT_EQ(raster.width, 283);
-        ASSERT_EQ(raster.height, 425);
+        ASSERT_NEAR(raster.width, 283.46, 1.0);
+        ASSERT_NEAR(raster.height, 425.2, 1.0);
+        const double scale_x = raster.width / 283.46, scale_y = raster.height / 425.2;
         auto pixel = [&](double x_points, double y_points, int channel) {
             // Points from the bottom left; raster rows from the top.
-            return static_cast<int>(raster.at(static_cast<int>(x_points), raster.height - 1 - static_cast<int>(y_points),
-                                              channel));
+            const int column = static_cast<int>(x_points * scale_x);
+            const int row = raster.height - 1 - static_cast<int>(y_points * scale_y);
+            return static_cast<int>(raster.at(column, row, channel));
         };
         const double left = 14.17, bottom = 14.17, cell_w = 85.04, cell_h = 99.21;
         // Points inside the cell, as fractions of it, away from the cut marks.

@@ -1,6 +1,7 @@
 // sepia run as a user runs it: photographs in a folder, documents beside them.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -116,29 +117,56 @@ TEST_F(SepiaTest, PhotoBecomesOnePageThroughTheMaskWithTheToningProfile) {
                                                        << images;
 }
 
+int luminance(const Raster& raster, int x, int y) {
+    return (2126 * raster.at(x, y, 0) + 7152 * raster.at(x, y, 1) + 722 * raster.at(x, y, 2)) / 10000;
+}
+
+bool same_pixel(const Raster& raster, int x1, int y1, int x2, int y2) {
+    for (int channel = 0; channel < 3; ++channel)
+        if (std::abs(raster.at(x1, y1, channel) - raster.at(x2, y2, channel)) > 2) return false;
+    return true;
+}
+
 // The mask shuts the photograph out at the corners and lets it through in the
-// middle; both renderers must agree.
-TEST_F(SepiaTest, RenderedPageIsWhiteAtTheCornersAndShowsThePhotoInTheMiddle) {
-    JpegOptions options = photo_at_300_dpi(1200, 1600);
-    const std::string photo_path = dir / "round.jpg";
-    ASSERT_TRUE(write_jpeg(photo_path, options));
-    RunResult run = run_sepia({photo_path});
-    ASSERT_TRUE(error_lines(run).empty()) << run.err;
-    const std::string pdf_path = dir / "round.pdf";
-    ASSERT_TRUE(PassesIndependentReaders(pdf_path));
-    for (bool with_mutool : {false, true}) {
-        SCOPED_TRACE(with_mutool ? "mutool draw" : "pdftoppm");
-        Raster raster = render_page(pdf_path, 1, 36, with_mutool);
-        ASSERT_EQ(raster.width, 144) << "288 points at 36 dpi";
-        ASSERT_EQ(raster.height, 192) << "384 points at 36 dpi";
-        const int last_x = raster.width - 1, last_y = raster.height - 1;
-        for (auto corner : {std::pair<int, int>{0, 0}, {last_x, 0}, {0, last_y}, {last_x, last_y}})
-            EXPECT_TRUE(near_white(raster, corner.first, corner.second))
-                << "corner (" << corner.first << ", " << corner.second << ") should be white, is "
-                << pixel_text(raster, corner.first, corner.second);
-        const int cx = raster.width / 2, cy = raster.height / 2;
-        EXPECT_FALSE(near_white(raster, cx, cy)) << "the centre should show the photograph, is "
-                                                 << pixel_text(raster, cx, cy);
+// middle; both renderers must agree. The corners of the photograph itself are
+// dark (black at the top left), so a corner that shows the page proves the mask.
+// The page's white fill is DeviceRGB too, so the toning profile colours it like
+// every other white: without the profile the corners are pure white, with it
+// they are the profile's white, the lightest tone it gives.
+TEST_F(SepiaTest, RenderedPageShowsThePageAtTheCornersAndThePhotoInTheMiddle) {
+    const std::string toned_program = suite_program("sepia");
+    const std::string untoned_program = photo_pdf::install_copy(dir, "sepia", {"mask.jpg"});
+    for (bool toned : {true, false}) {
+        SCOPED_TRACE(toned ? "with data/sepia.icc" : "without a profile");
+        const std::string name = toned ? "toned" : "untoned";
+        ASSERT_TRUE(write_jpeg(dir / (name + ".jpg"), photo_at_300_dpi(1200, 1600)));
+        RunResult run = run_sepia({dir / (name + ".jpg")}, toned ? toned_program : untoned_program);
+        ASSERT_TRUE(error_lines(run).empty()) << run.err;
+        const std::string pdf_path = dir / (name + ".pdf");
+        ASSERT_TRUE(PassesIndependentReaders(pdf_path));
+        for (bool with_mutool : {false, true}) {
+            SCOPED_TRACE(with_mutool ? "mutool draw" : "pdftoppm");
+            Raster raster = render_page(pdf_path, 1, 36, with_mutool);
+            ASSERT_EQ(raster.width, 144) << "288 points at 36 dpi";
+            ASSERT_EQ(raster.height, 192) << "384 points at 36 dpi";
+            const int last_x = raster.width - 1, last_y = raster.height - 1;
+            for (auto corner : {std::pair<int, int>{0, 0}, {last_x, 0}, {0, last_y}, {last_x, last_y}}) {
+                const int x = corner.first, y = corner.second;
+                if (toned) {
+                    EXPECT_TRUE(same_pixel(raster, x, y, 0, 0)) << "corner (" << x << ", " << y << ") is "
+                                                                << pixel_text(raster, x, y) << ", the top left "
+                                                                << pixel_text(raster, 0, 0);
+                    EXPECT_GT(luminance(raster, x, y), 230)
+                        << "corner (" << x << ", " << y << ") should show the page, is " << pixel_text(raster, x, y);
+                } else {
+                    EXPECT_TRUE(near_white(raster, x, y))
+                        << "corner (" << x << ", " << y << ") should be white, is " << pixel_text(raster, x, y);
+                }
+            }
+            const int cx = raster.width / 2, cy = raster.height / 2;
+            EXPECT_LT(luminance(raster, cx, cy), 200) << "the centre should show the photograph, is "
+                                                      << pixel_text(raster, cx, cy);
+        }
     }
 }
 
