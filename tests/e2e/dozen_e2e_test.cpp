@@ -246,6 +246,8 @@ TEST_F(DozenTest, EachBadArgumentIsReportedOnceAndTheRunGoesOn) {
     ASSERT_TRUE(write_file(dir / "flat.jpg", photo_pdf::with_zero_dimension(make_jpeg(colour), false)));
     ASSERT_TRUE(write_file(dir / "narrow.jpg", photo_pdf::with_zero_dimension(make_jpeg(colour), true)));
     std::filesystem::create_directory(dir / "folder.jpg");
+    ASSERT_TRUE(write_jpeg(dir / "blocked.jpg", colour));
+    std::filesystem::create_directory(dir / "blocked.pdf");
     ASSERT_TRUE(write_jpeg(dir / "last.JPG", colour));
 
     struct Case {
@@ -262,6 +264,7 @@ TEST_F(DozenTest, EachBadArgumentIsReportedOnceAndTheRunGoesOn) {
         {dir / "flat.jpg", "a frame header of 0 lines"},
         {dir / "narrow.jpg", "a frame header of 0 samples per line"},
         {dir / "folder.jpg", "a folder"},
+        {dir / "blocked.jpg", "a photograph whose document cannot be created (a folder has its name)"},
     };
     std::vector<std::string> arguments = {dir / "first.jpg"};
     for (const Case& c : bad) arguments.push_back(c.argument);
@@ -278,7 +281,8 @@ TEST_F(DozenTest, EachBadArgumentIsReportedOnceAndTheRunGoesOn) {
     std::vector<std::string> pdfs;
     for (const std::string& name : list_folder(dir.path()))
         if (name.size() > 4 && name.compare(name.size() - 4, 4, ".pdf") == 0) pdfs.push_back(name);
-    EXPECT_EQ(pdfs, (std::vector<std::string>{"first.pdf", "last.pdf", "sneaky.pdf"}));
+    EXPECT_EQ(pdfs, (std::vector<std::string>{"blocked.pdf", "first.pdf", "last.pdf", "sneaky.pdf"}));
+    EXPECT_TRUE(is_directory(dir / "blocked.pdf"));
     EXPECT_EQ(read_file(dir / "sneaky.pdf"), sneaky_before) << "a refused photograph must be left untouched";
     EXPECT_TRUE(PassesIndependentReaders(dir / "first.pdf"));
     EXPECT_TRUE(PassesIndependentReaders(dir / "last.pdf"));

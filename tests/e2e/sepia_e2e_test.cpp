@@ -188,6 +188,8 @@ TEST_F(SepiaTest, EachBadArgumentIsReportedOnceAndTheRunGoesOn) {
     ASSERT_TRUE(write_file(dir / "flat.jpg", photo_pdf::with_zero_dimension(make_jpeg(colour), false)));
     ASSERT_TRUE(write_file(dir / "narrow.jpg", photo_pdf::with_zero_dimension(make_jpeg(colour), true)));
     std::filesystem::create_directory(dir / "folder.jpg");
+    ASSERT_TRUE(write_jpeg(dir / "blocked.jpg", colour));
+    std::filesystem::create_directory(dir / "blocked.pdf");
     ASSERT_TRUE(write_jpeg(dir / "last.JPEG", colour));
 
     struct Case {
@@ -205,6 +207,7 @@ TEST_F(SepiaTest, EachBadArgumentIsReportedOnceAndTheRunGoesOn) {
         {dir / "flat.jpg", "a frame header of 0 lines"},
         {dir / "narrow.jpg", "a frame header of 0 samples per line"},
         {dir / "folder.jpg", "a folder"},
+        {dir / "blocked.jpg", "a photograph whose document cannot be created (a folder has its name)"},
     };
     std::vector<std::string> arguments = {dir / "first.jpg"};
     for (const Case& c : bad) arguments.push_back(c.argument);
@@ -217,11 +220,13 @@ TEST_F(SepiaTest, EachBadArgumentIsReportedOnceAndTheRunGoesOn) {
     for (std::size_t i = 0; i < bad.size(); ++i)
         EXPECT_EQ(lines[i], error_line(kCaption, bad[i].argument)) << bad[i].why;
 
-    // Only the two colour photographs with proper names became documents.
+    // Only the two colour photographs with proper names became documents; the
+    // folder in the way of a third is left as it was.
     std::vector<std::string> pdfs;
     for (const std::string& name : list_folder(dir.path()))
         if (name.size() > 4 && name.compare(name.size() - 4, 4, ".pdf") == 0) pdfs.push_back(name);
-    EXPECT_EQ(pdfs, (std::vector<std::string>{"first.pdf", "last.pdf"}));
+    EXPECT_EQ(pdfs, (std::vector<std::string>{"blocked.pdf", "first.pdf", "last.pdf"}));
+    EXPECT_TRUE(is_directory(dir / "blocked.pdf"));
     EXPECT_TRUE(PassesIndependentReaders(dir / "first.pdf"));
     EXPECT_TRUE(PassesIndependentReaders(dir / "last.pdf"));
     EXPECT_EQ(pdfinfo_field(dir / "last.pdf", "Title"), "last.JPEG");
