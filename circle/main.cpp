@@ -1,0 +1,37 @@
+// circle: every data file named on the command line becomes a pie chart PDF
+// beside it, named after it with the extension .pdf.
+#include <string>
+#include <vector>
+
+#include "make_chart.h"
+#include "platform/path.h"
+#include "platform/platform.h"
+#include "strings.h"
+
+namespace {
+
+// A data file whose chart would replace the data file itself (one named
+// *.pdf, in any case, which Windows takes for the same name) is refused.
+bool output_is_input(const plat::PathParts& parts) { return plat::equals_ignoring_case(parts.ext, ".pdf"); }
+
+int chart_argument(const char16_t* argument) {
+    plat::PathParts parts;
+    if (!plat::path_split(argument, &parts)) return 0;
+    if (output_is_input(parts)) return 0;
+    char16_t output[plat::kPathCapacity];
+    char16_t title[plat::kPathCapacity];
+    if (!plat::path_join(output, parts.drive, parts.dir, parts.base, u".pdf")) return 0;
+    if (!plat::path_join(title, parts.base, parts.ext)) return 0;
+    return make_chart(argument, title, output);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::u16string> args = plat::command_line(argc, argv);
+    const char16_t* caption = plat::find_string(circle_text::kStrings, circle_text::kErrorCaption);
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        if (!chart_argument(args[i].c_str())) plat::show_error(caption, args[i].c_str());
+    }
+    return 0;
+}

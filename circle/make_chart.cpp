@@ -1,0 +1,35 @@
+#include "make_chart.h"
+
+#include <string>
+
+#include "chart_content.h"
+#include "chart_data.h"
+#include "chart_geometry.h"
+#include "pdfwriter/skeleton.h"
+#include "pdfwriter/writer.h"
+#include "platform/path.h"
+
+int make_chart(const char16_t* data_path, const char16_t* title, const char16_t* output_path) {
+    ChartData data;
+    if (!read_chart_data(data, data_path)) return 0;
+
+    PageEntry page{};
+    page.width = kChartPageWidth;
+    page.height = kChartPageHeight;
+    plat::wide_copy(page.name, kPageNameUnits, title);
+
+    PdfDocumentSpec spec;
+    spec.source_path = data_path;
+    spec.output_path = output_path;
+    spec.title = page.name;
+    spec.font_flags = FONT_HELVETICA | FONT_GOTHIC;
+    spec.page_count = 1;
+    spec.image_count = 0;
+    spec.shared_page = 1;
+    spec.pages = &page;
+    if (!pdf_begin_document(&spec)) return 0;
+
+    const std::string content = chart_content(data, page.width, page.height);
+    pdf_write_stream_object("<< /Length %ld >>", content.data(), static_cast<long>(content.size()));
+    return pdf_end_document();
+}

@@ -1,0 +1,46 @@
+// The contact sheet's layout: an A4 landscape page of thumbnails in a grid,
+// each with its file name under it.
+#pragma once
+
+#include <string>
+
+#include "pdfwriter/skeleton.h"
+
+constexpr double kSheetWidth = 841.8897637795276;   // 29.7 cm
+constexpr double kSheetHeight = 595.2755905511812;  // 21 cm
+constexpr double kThumbnailBox = 85.03937007874016;       // 3 cm square a thumbnail fits into
+constexpr double kColumnPitch = 99.21259842519686;        // 3.5 cm
+constexpr double kRowPitch = 106.2992125984252;           // 3.75 cm
+constexpr double kBoxGap = 14.173228346456694;            // 0.5 cm between two boxes
+constexpr double kCaptionDrop = 12.0;                     // caption baseline below the image
+
+struct SheetGrid {
+    int columns;
+    int rows;
+    int per_page;
+    int pages;
+    double left;  // left edge of the first column's boxes
+    double base;  // bottom edge of the first row's boxes
+};
+
+// The grid of a sheet of the given size for `count` images.
+SheetGrid sheet_grid(double width, double height, int count);
+
+struct Thumbnail {
+    double width;   // drawn width (sw)
+    double height;  // drawn height (sh)
+    double x;       // lower left corner of the image
+    double y;
+};
+
+// Image of w by h (any unit, only the ratio counts) in the cell at `row`,
+// `column`: fitted into the box, centred across it, standing on its bottom.
+Thumbnail place_thumbnail(const SheetGrid& grid, int row, int column, double w, double h);
+
+// Appends the drawing of image `number` and its caption (already escaped for
+// a literal string, in the ANSI code page).
+void append_thumbnail(std::string& out, const Thumbnail& thumbnail, int number, const char* caption);
+
+// The content of the page that starts with image `first` of the sorted table:
+// the next per_page images, row by row, left to right.
+std::string sheet_page_content(const SheetGrid& grid, const PageEntry* images, int count, int first);

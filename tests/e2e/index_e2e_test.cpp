@@ -1,0 +1,275 @@
+// index run as a program: folders of photos in, contact sheets by reference out.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/support/files.h"
+#include "tests/support/jpeg_fixture.h"
+#include "tests/support/external_images_check.h"
+#include "tests/support/pdf_check.h"
+#include "tests/support/pdf_objects.h"
+#include "tests/support/run_program.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+RunResult run_index(const std::vector<std::string>& folders, const std::string& cwd = "",
+                    const std::string& program = suite_program("index")) {
+    std::vector<std::string> argv = {program};
+    argv.insert(argv.end(), folders.begin(), folders.end());
+    return run_command(argv, cwd);
+}
+
+void add_photo(const std::string& path, int width = 64, int height = 48, int components = 3) {
+    JpegOptions options;
+    options.width = width;
+    options.height = height;
+    options.components = components;
+    options.jfif = components != 4;
+    ASSERT_TRUE(write_jpeg(path, options)) << path;
+}
+
+// A folder of `count` landscape photos named p00.jpg, p01.jpg, ...
+void add_photos(const std::string& folder, int count) {
+    std::filesystem::create_directories(folder);
+    for (int i = 0; i < count; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "p%02d.jpg", i);
+        add_photo(folder + "/" + name);
+    }
+}
+
+// The captions of a page's content, in the order they are drawn.
+std::vector<std::string> captions(const std::string& content) {
+    std::vector<std::string> out;
+    for (std::size_t at = content.find(" Td ("); at != std::string::npos; at = content.find(" Td (", at + 1)) {
+        const std::size_t end = content.find(") Tj ET\r", at);
+        out.push_back(content.substr(at + 5, end - at - 5));
+    }
+    return out;
+}
+
+// A copy of index in a folder of its own, without the data folder beside it.
+std::string index_without_profile(const TempDir& dir) {
+    const std::string copy = dir / "bin/index";
+    std::filesystem::create_directories(dir / "bin");
+    std::filesystem::copy_file(suite_program("index"), copy);
+    return copy;
+}
+
+TEST(IndexProgramTest, FortyOnePhotosMakeTwoPagesWithTheProfile) {
+    TempDir dir;
+    add_photos(dir / "trip", 41);
+    const RunResult run = run_index({dir / "trip"});
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_TRUE(error_lines(run).empty()) << run.err;
+    const std::string path = dir / "trip/index.pdf";
+    ASSERT_TRUE(file_exists(path));
+    EXPECT_TRUE(PassesIndependentReadersWithExternalImages(path));
+    EXPECT_EQ(pdfinfo_field(path, "Pages"), "2");
+    EXPECT_EQ(pdfinfo_field(path, "Title"), "trip");
+    EXPECT_EQ(pdfinfo_field(path, "Page size"), "841.89 x 595.28 pts (A4)");
+    EXPECT_EQ(qpdf_page_labels(path), (std::vector<std::string>{"trip", "trip"}));
+
+    const std::string pdf = read_file(path);
+    ASSERT_NE(pdf_object_text(pdf, 7).find("/N 3"), std::string::npos) << "object 7 is not the ICC profile";
+    EXPECT_EQ(pdf_trailer_size(pdf), 53);
+    EXPECT_NE(pdf_object_text(pdf, 3).find("/Subtype /Type0"), std::string::npos);
+    EXPECT_NE(pdf_object_text(pdf, 6).find("/Kids [ 8 0 R 9 0 R ]"), std::string::npos);
+    EXPECT_NE(pdf_object_text(pdf, 6).find("/DefaultRGB [ /ICCBased 7 0 R ]"), std::string::npos);
+    EXPECT_NE(pdf_object_text(pdf, 6).find("/Font << /F0 3 0 R >>"), std::string::npos);
+    for (int page = 8; page <= 9; ++page) {
+        EXPECT_NE(pdf_object_text(pdf, page).find("/Contents " + std::to_string(page + 2) + " 0 R"), std::string::npos);
+        EXPECT_NE(pdf_object_text(pdf, page).find("/MediaBox [ 0 0 841.89 595.28 ]"), std::string::npos);
+    }
+    const std::string first = pdf_stream_data(pdf_object_text(pdf, 10));
+    EXPECT_EQ(count_occurrences(first, " Do Q\r"), 40u);
+    EXPECT_EQ(pdf_stream_data(pdf_object_text(pdf, 11)),
+              "q 85.04 0 0 63.78 31.18 478.35 cm /Im40 Do Q\r"
+              "BT /F0 6 Tf 31.18 466.35 Td (p40.jpg) Tj ET\r");
+    for (int j = 0; j <= 40; ++j) {
+        char name[32];
+        std::snprintf(name, sizeof name, "p%02d.jpg", j);
+        const std::string image = pdf_object_text(pdf, 12 + j);
+        EXPECT_NE(image.find(std::string("/F (") + name + ")"), std::string::npos) << "object " << 12 + j << "\n" << image;
+        EXPECT_NE(image.find("/Length 0\r"), std::string::npos) << "object " << 12 + j;
+        EXPECT_NE(image.find("/FFilter /DCTDecode"), std::string::npos) << "object " << 12 + j;
+        EXPECT_EQ(pdf_stream_data(image), "") << "object " << 12 + j << " carries data";
+    }
+    EXPECT_LT(pdf.size(), 30000u) << "the photos were copied into the sheet";
+}
+
+TEST(IndexProgramTest, WithoutTheProfileEveryNumberFromTheFirstPageOnIsOneLower) {
+    TempDir dir;
+    const std::string program = index_without_profile(dir);
+    add_photos(dir / "trip", 41);
+    const RunResult run = run_index({dir / "trip"}, "", program);
+    EXPECT_TRUE(error_lines(run).empty()) << run.err;
+    const std::string path = dir / "trip/index.pdf";
+    ASSERT_TRUE(PassesIndependentReadersWithExternalImages(path));
+    const std::string pdf = read_file(path);
+    EXPECT_EQ(pdf_trailer_size(pdf), 52);
+    EXPECT_NE(pdf_object_text(pdf, 7).find("/Type /Page\r"), std::string::npos) << "object 7 is not the first page";
+    EXPECT_EQ(pdf_object_text(pdf, 6).find("/ColorSpace"), std::string::npos);
+    EXPECT_EQ(pdfinfo_field(path, "Subject"), "");
+    EXPECT_NE(pdf_stream_data(pdf_object_text(pdf, 10)).find("/Im40 Do"), std::string::npos);
+    EXPECT_NE(pdf_object_text(pdf, 51).find("/F (p40.jpg)"), std::string::npos);
+}
+
+TEST(IndexProgramTest, ThumbnailsKeepTheirShapeAndOrderByCodeUnits) {
+    TempDir dir;
+    const std::string folder = dir / "mixed";
+    std::filesystem::create_directories(folder);
+    add_photo(folder + "/a.jpg", 64, 48);            // landscape
+    add_photo(folder + "/B.jpg", 48, 64);            // portrait
+    add_photo(folder + "/IMG_2.JPEG", 50, 50);       // square
+    add_photo(folder + "/IMG_10.jpg", 30, 90);       // 1:3
+    add_photo(folder + "/grey.jpg", 64, 48, 1);      // no thumbnail
+    add_photo(folder + "/cmyk.jpg", 64, 48, 4);      // no thumbnail
+    add_photo(folder + "/photo(1).jpg", 64, 48);
+    add_photo(folder + "/other.jpe", 64, 48);        // not a JPEG name for the sheet
+    add_photo(folder + "/other.jpgg", 64, 48);       // matches the search, not the extension test
+    ASSERT_TRUE(write_file(folder + "/broken.jpg", "not a JPEG at all"));
+    ASSERT_TRUE(write_file(folder + "/notes.txt", "text"));
+    const RunResult run = run_index({folder});
+    EXPECT_TRUE(error_lines(run).empty()) << run.err;
+    const std::string path = folder + "/index.pdf";
+    ASSERT_TRUE(PassesIndependentReadersWithExternalImages(path));
+
+    const std::string pdf = read_file(path);
+    EXPECT_EQ(pdf_trailer_size(pdf), 15) << "7 fixed objects, 1 page, 1 content, 5 images";
+    const std::string content = pdf_stream_data(pdf_object_text(pdf, 9));
+    EXPECT_EQ(captions(content),
+              (std::vector<std::string>{"B.jpg", "IMG_10.jpg", "IMG_2.JPEG", "a.jpg", "photo\\(1\\).jpg"}));
+    EXPECT_NE(content.find("q 63.78 0 0 85.04 41.81 478.35 cm /Im0 Do Q\r"), std::string::npos) << content;
+    EXPECT_NE(content.find("q 28.35 0 0 85.04 158.74 478.35 cm /Im1 Do Q\r"), std::string::npos) << content;
+    EXPECT_NE(content.find("q 85.04 0 0 85.04 229.61 478.35 cm /Im2 Do Q\r"), std::string::npos) << content;
+    EXPECT_NE(content.find("q 85.04 0 0 63.78 328.82 478.35 cm /Im3 Do Q\r"), std::string::npos) << content;
+    EXPECT_NE(pdf_object_text(pdf, 14).find("/F (photo\\(1\\).jpg)"), std::string::npos);
+    EXPECT_NE(pdf_object_text(pdf, 10).find("/F (B.jpg)"), std::string::npos);
+}
+
+TEST(IndexProgramTest, AtMostThreeHundredPhotosOnEightPages) {
+    TempDir dir;
+    add_photos(dir / "many", 301);
+    const RunResult run = run_index({dir / "many"});
+    EXPECT_TRUE(error_lines(run).empty()) << run.err;
+    const std::string path = dir / "many/index.pdf";
+    ASSERT_TRUE(PassesIndependentReadersWithExternalImages(path));
+    EXPECT_EQ(pdfinfo_field(path, "Pages"), "8");
+    const std::string pdf = read_file(path);
+    EXPECT_EQ(pdf_trailer_size(pdf), 7 + 8 + 8 + 300 + 1);
+    EXPECT_EQ(count_occurrences(pdf, "/FFilter /DCTDecode"), 300u);
+    const std::string last = pdf_stream_data(pdf_object_text(pdf, 7 + 8 + 8));
+    EXPECT_EQ(count_occurrences(last, " Do Q\r"), 20u);
+    EXPECT_NE(last.find("/Im299 Do"), std::string::npos);
+    // Whichever 300 the folder gave, they are drawn in name order.
+    std::vector<std::string> all;
+    for (int page = 0; page < 8; ++page) {
+        const std::vector<std::string> names = captions(pdf_stream_data(pdf_object_text(pdf, 16 + page)));
+        all.insert(all.end(), names.begin(), names.end());
+    }
+    ASSERT_EQ(all.size(), 300u);
+    EXPECT_TRUE(std::is_sorted(all.begin(), all.end()));
+}
+
+TEST(IndexProgramTest, AFullPageOfLongNamesIsWrittenWhole) {
+    TempDir dir;
+    const std::string folder = dir / "long";
+    std::filesystem::create_directories(folder);
+    std::vector<std::string> names;
+    for (int i = 0; i < 40; ++i) {
+        char prefix[8];
+        std::snprintf(prefix, sizeof prefix, "%02d_", i);
+        names.push_back(prefix + std::string(93, static_cast<char>('a' + i % 26)) + ".jpg");  // 100 characters
+        add_photo(folder + "/" + names.back());
+    }
+    const RunResult run = run_index({folder});
+    EXPECT_TRUE(error_lines(run).empty()) << run.err;
+    const std::string path = folder + "/index.pdf";
+    ASSERT_TRUE(PassesIndependentReadersWithExternalImages(path));
+    const std::string content = pdf_stream_data(pdf_object_text(read_file(path), 9));
+    EXPECT_GT(content.size(), 4096u);
+    EXPECT_EQ(captions(content), names) << "a caption is missing or cut";
+    EXPECT_EQ(content.substr(content.size() - 8), ") Tj ET\r");
+    const RunResult text = run_command({"pdftotext", path, "-"});
+    // Neighbouring captions of 100 characters overlap on the page; the last one is still drawn.
+    EXPECT_NE(text.out.find(std::string(15, 'n')), std::string::npos) << text.out;
+}
+
+TEST(IndexProgramTest, FoldersWithoutUsablePhotosOrRoomForTheSheetAreReported) {
+    TempDir dir;
+    std::filesystem::create_directories(dir / "empty");
+    std::filesystem::create_directories(dir / "grey");
+    add_photo(dir / "grey/g1.jpg", 64, 48, 1);
+    add_photo(dir / "grey/g2.jpg", 64, 48, 1);
+    std::filesystem::create_directories(dir / "text");
+    ASSERT_TRUE(write_file(dir / "text/a.jpg", "no JPEG here"));
+    add_photos(dir / "blocked", 2);
+    std::filesystem::create_directories(dir / "blocked/index.pdf");  // the sheet cannot be created
+    add_photos(dir / "good", 1);
+    ASSERT_TRUE(write_file(dir / "file.txt", "not a folder"));
+
+    const RunResult run = run_index({dir / "empty", dir / "missing", dir / "grey", dir / "file.txt", dir / "text",
+                                     dir / "blocked", dir / "good"});
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(error_lines(run), (std::vector<std::string>{
+                                    "Index Error: " + dir / "empty",
+                                    "Index Error: " + dir / "grey",
+                                    "Index Error: " + dir / "text",
+                                    "Index Error: " + dir / "blocked",
+                                }));
+    EXPECT_FALSE(file_exists(dir / "empty/index.pdf"));
+    EXPECT_FALSE(file_exists(dir / "grey/index.pdf"));
+    EXPECT_FALSE(file_exists(dir / "text/index.pdf"));
+    EXPECT_TRUE(is_directory(dir / "blocked/index.pdf"));
+    EXPECT_TRUE(PassesIndependentReadersWithExternalImages(dir / "good/index.pdf"));
+}
+
+TEST(IndexProgramTest, RelativeFoldersAreTakenFromWhereIndexStarted) {
+    TempDir dir;
+    add_photos(dir / "one", 2);
+    add_photos(dir / "two", 3);
+    add_photos(dir / "one/two", 1);  // what "two" would name once inside "one"
+    const RunResult run = run_index({"one", "two", "./"}, dir.path());
+    EXPECT_EQ(error_lines(run), std::vector<std::string>{"Index Error: ./"}) << "the start folder holds no photos";
+    ASSERT_TRUE(file_exists(dir / "one/index.pdf"));
+    ASSERT_TRUE(file_exists(dir / "two/index.pdf"));
+    EXPECT_FALSE(file_exists(dir / "one/two/index.pdf"));
+    EXPECT_EQ(pdfinfo_field(dir / "two/index.pdf", "Pages"), "1");
+    EXPECT_EQ(count_occurrences(read_file(dir / "two/index.pdf"), "/FFilter /DCTDecode"), 3u);
+}
+
+TEST(IndexProgramTest, AnExistingSheetIsReplacedAndNeverIndexed) {
+    TempDir dir;
+    add_photos(dir / "trip", 2);
+    ASSERT_TRUE(write_file(dir / "trip/index.pdf", std::string(100000, 'x')));
+    const RunResult run = run_index({dir / "trip/"});
+    EXPECT_EQ(error_lines(run), std::vector<std::string>{}) << run.err;
+    const std::string path = dir / "trip/index.pdf";
+    EXPECT_TRUE(PassesIndependentReadersWithExternalImages(path));
+    EXPECT_EQ(pdfinfo_field(path, "Title"), "") << "a folder named with a final separator has an empty title";
+    EXPECT_EQ(count_occurrences(read_file(path), "/FFilter /DCTDecode"), 2u);
+}
+
+TEST(IndexProgramTest, PhotosWithoutAnAreaAreSkipped) {
+    TempDir dir;
+    add_photos(dir / "odd", 1);
+    // A frame header of 0 by 0 pixels and three components, then the end of the image.
+    const std::string empty_frame("\xFF\xD8\xFF\xC0\x00\x11\x08\x00\x00\x00\x00\x03"
+                                  "\x01\x11\x00\x02\x11\x01\x03\x11\x01\xFF\xD9",
+                                  23);
+    ASSERT_TRUE(write_file(dir / "odd/zero.jpg", empty_frame));
+    const RunResult run = run_index({dir / "odd"});
+    EXPECT_TRUE(error_lines(run).empty()) << run.err;
+    const std::string path = dir / "odd/index.pdf";
+    ASSERT_TRUE(PassesIndependentReadersWithExternalImages(path));
+    const std::string content = pdf_stream_data(pdf_object_text(read_file(path), 9));
+    EXPECT_EQ(captions(content), std::vector<std::string>{"p00.jpg"});
+    EXPECT_EQ(content.find("nan"), std::string::npos) << content;
+}
+
+}  // namespace

@@ -1,0 +1,206 @@
+// circle's data file: tokens, values, the text pool and the 512-byte head.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "circle/chart_data.h"
+#include "platform/platform.h"
+#include "tests/support/files.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+void parse(ChartData& data, const std::string& text) {
+    parse_chart_data(data, reinterpret_cast<const unsigned char*>(text.data()), text.size());
+}
+
+std::string u8(const char16_t* text) { return utf8(text ? std::u16string(text) : std::u16string()); }
+
+// Every string lies whole inside the pool, terminated there, the title first.
+void expect_inside_pool(const ChartData& data) {
+    const char16_t* begin = data.text_pool;
+    const char16_t* end = data.text_pool + kTextPoolUnits;
+    auto terminated_inside = [&](const char16_t* s) {
+        if (s < begin || s >= end) return false;
+        for (; s < end; ++s)
+            if (*s == 0) return true;
+        return false;
+    };
+    EXPECT_TRUE(terminated_inside(data.title())) << "the title runs past the pool";
+    for (int i = 0; i < kChartItems; ++i)
+        EXPECT_TRUE(terminated_inside(data.labels[i])) << "label " << i + 1 << " is not terminated inside the pool";
+}
+
+const std::string kSalesFile = "Sales\r\nNorth\r\n60\r\nSouth\r\n40\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n";
+
+TEST(ChartDataTest, SeventeenLinesGiveTitleAndItemsBeforeTheFirstZero) {
+    ChartData data;
+    parse(data, kSalesFile);
+    EXPECT_EQ(u8(data.title()), "Sales");
+    ASSERT_EQ(chart_item_count(data), 2);
+    EXPECT_EQ(u8(data.labels[0]), "North");
+    EXPECT_EQ(data.values[0], 60.0);
+    EXPECT_EQ(u8(data.labels[1]), "South");
+    EXPECT_EQ(data.values[1], 40.0);
+    EXPECT_EQ(u8(data.labels[2]), "0") << "the value-0 line after South is the third label";
+    expect_inside_pool(data);
+}
+
+TEST(ChartDataTest, SeparatorsOfAnyKindAndLengthSplitTokensAlike) {
+    struct Case {
+        const char* name;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"line feeds", "Sales\nNorth\n60\nSouth\n40\n"},
+        {"blank lines", "\n\nSales\n\n\nNorth\r\n\r\n60\n\nSouth\n40\n\n\n"},
+        {"tabs", "Sales\nNorth\t60\nSouth\t\t40\n"},
+        {"control bytes and zeros", std::string("Sales\x01North\x1f" "60\0South\x0b" "40", 24)},
+        {"no final line end", "Sales\nNorth\n60\nSouth\n40"},
+    };
+    for (const Case& c : cases) {
+        ChartData data;
+        parse(data, c.text);
+        EXPECT_EQ(u8(data.title()), "Sales") << c.name;
+        ASSERT_EQ(chart_item_count(data), 2) << c.name;
+        EXPECT_EQ(u8(data.labels[0]), "North") << c.name;
+        EXPECT_EQ(u8(data.labels[1]), "South") << c.name;
+        EXPECT_EQ(data.values[0], 60.0) << c.name;
+        EXPECT_EQ(data.values[1], 40.0) << c.name;
+        // Missing tokens read as empty labels and values of 0.
+        for (int i = 2; i < kChartItems; ++i) {
+            EXPECT_EQ(u8(data.labels[i]), "") << c.name << ": label " << i + 1;
+            EXPECT_EQ(data.values[i], 0.0) << c.name << ": value " << i + 1;
+        }
+    }
+}
+
+TEST(ChartDataTest, ValueTokensReadAsDecimalIntegers) {
+    struct Case {
+        std::string token;
+        long value;
+    };
+    const Case cases[] = {
+        {"25", 25},          {"25%", 25},         {"25.9", 25},        {"12.7", 12},
+        {"-5", -5},          {"abc", 0},          {"   42", 42},       {"+7", 7},
+        {"0", 0},            {"007", 7},          {"4 2", 4},          {"- 5", 0},
+        {"99999999", 99999999},
+        {"2147483647", 2147483647L},
+        {"2147483648", 2147483647L},
+        {"99999999999999999999", 2147483647L},
+        {"-2147483648", -2147483647L - 1},
+        {"-99999999999999999999", -2147483647L - 1},
+        {"", 0},
+    };
+    for (const Case& c : cases) {
+        const auto* begin = reinterpret_cast<const unsigned char*>(c.token.data());
+        EXPECT_EQ(parse_chart_value(begin, begin + c.token.size()), c.value) << "token \"" << c.token << "\"";
+    }
+}
+
+TEST(ChartDataTest, TheFirstValueNotAboveZeroEndsTheItems) {
+    struct Case {
+        const char* third_value;
+        int items;
+    };
+    const Case cases[] = {{"0", 2}, {"-5", 2}, {"abc", 2}, {"Five", 2}, {"5", 8}};
+    for (const Case& c : cases) {
+        ChartData data;
+        parse(data, std::string("T\nA\n10\nB\n10\nC\n") + c.third_value +
+                        "\nD\n10\nE\n10\nF\n10\nG\n10\nH\n10\n");
+        EXPECT_EQ(chart_item_count(data), c.items) << "third value " << c.third_value;
+        EXPECT_EQ(data.values[3], 10.0) << "items after the end are still read";
+    }
+}
+
+TEST(ChartDataTest, SpacesStayInLabelsAndTokensAfterTheSeventeenthAreIgnored) {
+    ChartData data;
+    parse(data, "  Sales  \n  North\n  60\n");
+    EXPECT_EQ(u8(data.title()), "  Sales  ");
+    EXPECT_EQ(u8(data.labels[0]), "  North");
+    EXPECT_EQ(data.values[0], 60.0);
+
+    std::string many = "T\n";
+    for (int i = 1; i <= 9; ++i) many += "L" + std::to_string(i) + "\n" + std::to_string(i) + "\n";
+    ChartData full;
+    parse(full, many);
+    EXPECT_EQ(chart_item_count(full), 8);
+    EXPECT_EQ(u8(full.labels[7]), "L8");
+    EXPECT_EQ(full.values[7], 8.0);
+}
+
+TEST(ChartDataTest, TextIsShiftJis) {
+    ChartData data;
+    // "日本" (93 FA 96 7B), "表" (95 5C, a second byte that is a backslash),
+    // and "ｱ" (half-width katakana, the single byte B1).
+    parse(data, "\x93\xFA\x96\x7B\n\x95\x5C\n30\n\xB1\n20\n");
+    EXPECT_EQ(data.title(), std::u16string(u"日本"));
+    EXPECT_EQ(data.labels[0], std::u16string(u"表"));
+    EXPECT_EQ(data.labels[1], std::u16string(u"ｱ"));
+    EXPECT_EQ(chart_item_count(data), 2);
+}
+
+TEST(ChartDataTest, TextBeyondThePoolIsCutAndEveryStringStaysTerminated) {
+    // A 300-unit title leaves room for eight empty labels and nothing more.
+    {
+        ChartData data;
+        parse(data, std::string(300, 'T') + "\nNorth\n60\n");
+        expect_inside_pool(data);
+        EXPECT_EQ(std::u16string(data.title()).size(), kTextPoolUnits - 9);
+        EXPECT_EQ(u8(data.labels[0]), "");
+        EXPECT_EQ(data.values[0], 60.0) << "values do not depend on the pool";
+    }
+    // Nine texts of 40 units: six fit whole, the seventh in part, the last two are empty.
+    {
+        std::string text = std::string(40, 'a') + "\n";
+        for (int i = 1; i < 9; ++i) text += std::string(40, static_cast<char>('a' + i)) + "\n5\n";
+        ChartData data;
+        parse(data, text);
+        expect_inside_pool(data);
+        std::size_t used = std::u16string(data.title()).size() + 1;
+        for (int i = 0; i < kChartItems; ++i) used += std::u16string(data.labels[i]).size() + 1;
+        EXPECT_EQ(used, kTextPoolUnits) << "the pool is used to its last unit";
+        EXPECT_EQ(std::u16string(data.labels[4]).size(), 40u);
+        EXPECT_EQ(std::u16string(data.labels[7]).size(), 0u);
+        EXPECT_EQ(chart_item_count(data), 8);
+    }
+}
+
+TEST(ChartDataTest, ArbitraryBytesNeverLeaveThePool) {
+    std::mt19937 random(7);
+    for (int round = 0; round < 200; ++round) {
+        std::string bytes(kChartFileBytes, '\0');
+        for (char& b : bytes) b = static_cast<char>(random());
+        ChartData data;
+        parse(data, bytes);
+        expect_inside_pool(data);
+        if (HasFailure()) break;
+    }
+}
+
+TEST(ChartDataTest, ReadsOnlyTheFirst512BytesOfAFile) {
+    TempDir dir;
+    // The value "12" straddles byte 512: only its "1" is read.
+    const std::string text = std::string(kChartFileBytes - 4, 'T') + "\nA\n12\nB\n30\n";
+    ASSERT_EQ(text.find("12"), kChartFileBytes - 1);
+    ASSERT_TRUE(write_file(dir / "cut.txt", text));
+    ChartData data;
+    ASSERT_EQ(read_chart_data(data, plat::utf8_to_utf16(dir / "cut.txt").c_str()), 1);
+    EXPECT_EQ(data.values[0], 1.0) << "a token cut at byte 512 ends there";
+    EXPECT_EQ(chart_item_count(data), 1);
+    expect_inside_pool(data);
+}
+
+TEST(ChartDataTest, FilesThatCannotBeReadAreRefused) {
+    TempDir dir;
+    ChartData data;
+    EXPECT_EQ(read_chart_data(data, plat::utf8_to_utf16(dir / "missing.txt").c_str()), 0);
+    EXPECT_EQ(read_chart_data(data, plat::utf8_to_utf16(dir.path()).c_str()), 0) << "a folder";
+    ASSERT_TRUE(write_file(dir / "empty.txt", ""));
+    EXPECT_EQ(read_chart_data(data, plat::utf8_to_utf16(dir / "empty.txt").c_str()), 1);
+    EXPECT_EQ(u8(data.title()), "");
+    EXPECT_EQ(chart_item_count(data), 0);
+}
+
+}  // namespace
