@@ -30,7 +30,8 @@ int convert_photo(const char16_t* output_path, const char16_t* photo_path, const
                   const ProfileSlots& slots) {
     JpegInfo info;
     EmbeddedProfile embedded;
-    if (!jpeg_read_info(photo_path, &info, &embedded.profile)) return 0;
+    // A photograph without a size cannot make a page; refuse it before any output exists.
+    if (!jpeg_read_info(photo_path, &info, &embedded.profile) || info.width == 0 || info.height == 0) return 0;
 
     const unsigned char* profile = embedded.profile != nullptr ? embedded.profile : slots_match(slots, info.components);
 

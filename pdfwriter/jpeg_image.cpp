@@ -77,7 +77,9 @@ int pdf_write_jpeg_image(const char16_t* path, int mask_offset, int by_reference
     if (!plat::path_split(path, &parts) || !has_jpeg_extension(parts.ext)) return refuse();
 
     JpegInfo info;
-    if (!jpeg_read_info(path, &info, nullptr)) return refuse();
+    // A frame of 0 lines (height given later by a DNL marker) or 0 columns
+    // would make an image dictionary no reader accepts.
+    if (!jpeg_read_info(path, &info, nullptr) || info.width == 0 || info.height == 0) return refuse();
     plat::File file;
     if (!plat::file_open(file, path, plat::OpenMode::read_existing)) return refuse();
 

@@ -287,24 +287,23 @@ TEST(Folio, BadInputIsReportedAndTheRunGoesOn) {
     ASSERT_TRUE(write_file(dir / "empty.jpg", ""));
     ASSERT_TRUE(write_file(dir / "png.jpg", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) + std::string(100, '\1')));
     fs::create_directory(dir / "x.jpg");
+    std::string no_lines = make_jpeg(JpegOptions{});  // height 0 in the frame header, as with a DNL marker
+    const std::size_t frame = no_lines.find("\xFF\xC0");
+    ASSERT_NE(std::string::npos, frame);
+    no_lines[frame + 5] = 0;
+    no_lines[frame + 6] = 0;
+    ASSERT_TRUE(write_file(dir / "no_lines.jpg", no_lines));
     ASSERT_TRUE(write_jpeg(dir / "blocked.jpg", JpegOptions{}));
     fs::create_directory(dir / "blocked.pdf");  // the output cannot be created
-    fs::create_directory(dir / "locked");
-    ASSERT_TRUE(write_jpeg(dir / "locked/photo.jpg", JpegOptions{}));
-    fs::permissions(dir / "locked", fs::perms::owner_read | fs::perms::owner_exec);
-    const bool locked_counts = rights_are_enforced(dir / "locked");
     for (const char* good : {"good1.jpg", "good2.jpeg", "good3.jpg", "good4.jpg"})
         ASSERT_TRUE(write_jpeg(dir / good, JpegOptions{}));
 
     std::vector<std::string> arguments = {"missing.jpg", "good1.jpg", "empty.jpg", "png.jpg",   "good2.jpeg",
-                                          "truncated.jpg", "x.jpg",   "good3.jpg", "blocked.jpg"};
+                                          "truncated.jpg", "x.jpg",   "good3.jpg", "blocked.jpg", "no_lines.jpg"};
     std::vector<std::string> expected_errors = {"Folio Error: missing.jpg", "Folio Error: empty.jpg",
                                                 "Folio Error: png.jpg",     "Folio Error: truncated.jpg",
-                                                "Folio Error: x.jpg",       "Folio Error: blocked.jpg"};
-    if (locked_counts) {
-        arguments.push_back("locked/photo.jpg");
-        expected_errors.push_back("Folio Error: locked/photo.jpg");
-    }
+                                                "Folio Error: x.jpg",       "Folio Error: blocked.jpg",
+                                                "Folio Error: no_lines.jpg"};
     arguments.push_back("good4.jpg");
     const RunResult run = run_folio(arguments, dir.path());
     EXPECT_EQ(0, run.exit_code);
@@ -313,9 +312,30 @@ TEST(Folio, BadInputIsReportedAndTheRunGoesOn) {
         ASSERT_TRUE(file_exists(dir / good)) << good << " was not written";
         EXPECT_TRUE(PassesIndependentReaders(dir / good));
     }
-    for (const char* absent : {"missing.pdf", "empty.pdf", "png.pdf", "truncated.pdf", "x.pdf", "locked/photo.pdf"})
+    for (const char* absent : {"missing.pdf", "empty.pdf", "png.pdf", "truncated.pdf", "x.pdf", "no_lines.pdf"})
         EXPECT_FALSE(file_exists(dir / absent)) << absent << " must not be left behind";
-    if (!locked_counts) std::cout << "(running with rights over every folder: the read-only folder case is not shown)\n";
+}
+
+TEST(Folio, ReadOnlyOutputFolder) {
+    TempDir dir;
+    fs::create_directory(dir / "locked");
+    ASSERT_TRUE(write_jpeg(dir / "locked/photo.jpg", JpegOptions{}));
+    ASSERT_TRUE(write_jpeg(dir / "good.jpg", JpegOptions{}));
+    fs::permissions(dir / "locked", fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                        fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    std::vector<std::string> argv = {suite_program("folio"), "locked/photo.jpg", "good.jpg"};
+    if (!rights_are_enforced(dir / "locked")) {
+        // Folder rights do not bind the superuser: run folio as an ordinary user.
+        if (!file_exists("/usr/bin/setpriv")) GTEST_SKIP() << "running with rights over every folder, and no setpriv";
+        fs::permissions(dir.path(), fs::perms::all);
+        argv.insert(argv.begin(), {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
+    }
+    const RunResult run = run_command(argv, dir.path());
+    EXPECT_EQ(0, run.exit_code);
+    EXPECT_EQ(std::vector<std::string>{"Folio Error: locked/photo.jpg"}, error_lines(run));
+    EXPECT_FALSE(file_exists(dir / "locked/photo.pdf"));
+    ASSERT_TRUE(file_exists(dir / "good.pdf")) << "the run must go on after the failure";
+    EXPECT_TRUE(PassesIndependentReaders(dir / "good.pdf"));
 }
 
 TEST(Folio, NamesArgumentsAndOutputs) {

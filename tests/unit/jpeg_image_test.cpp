@@ -190,7 +190,12 @@ TEST_F(JpegImage, RefusedImagesWriteNothingAndFailTheDocument) {
     ASSERT_TRUE(write_file(dir / "empty.jpg", ""));
     const std::string long_name = std::string(240, 'n') + ".jpg";  // its file entry needs more than 256 bytes
     ASSERT_TRUE(write_jpeg(dir / long_name, JpegOptions{}));
+    // A frame header of 0 lines, as when a DNL marker gives the height later.
+    ASSERT_TRUE(write_file(dir / "no_lines.jpg", std::string("\xFF\xD8\xFF\xC0\x00\x11\x08\x00\x00\x00\x08\x03"
+                                                            "\x01\x11\x00\x02\x11\x00\x03\x11\x00\xFF\xD9",
+                                                            23)));
     const std::vector<std::pair<const char*, ImageCall>> cases = {
+        {"a frame of 0 lines", {dir / "no_lines.jpg"}},
         {"not named .jpg or .jpeg", {dir / "photo.jpe"}},
         {"missing file", {dir / "missing.jpg"}},
         {"not a JPEG", {dir / "text.jpg"}},

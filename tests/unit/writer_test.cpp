@@ -68,19 +68,27 @@ int verified_size(const std::string& pdf) {
     return size;
 }
 
+// A one-page document into out.pdf; tests change what they need.
 class WriterTest : public ::testing::Test {
 protected:
     TempDir dir;
     std::string path = dir / "out.pdf";
+    std::u16string out = wide(path);
+    PageEntry one = page(100, 200, u"blank");
+    PdfDocumentSpec spec = one_page_spec();
+
+    PdfDocumentSpec one_page_spec() {
+        PdfDocumentSpec s;
+        s.output_path = out.c_str();
+        s.title = u"t";
+        s.page_count = 1;
+        s.shared_page = 1;
+        s.pages = &one;
+        return s;
+    }
 };
 
 TEST_F(WriterTest, HeaderCrossReferenceAndTrailerAreExact) {
-    PageEntry p = page(100, 200, u"blank");
-    PdfDocumentSpec spec;
-    spec.title = u"t";
-    spec.page_count = 1;
-    spec.shared_page = 1;
-    spec.pages = &p;
     ASSERT_EQ(write_blank(path, spec), 1);
     std::string pdf = read_file(path);
     EXPECT_EQ(pdf.substr(0, 16), std::string(kHeader, 16));
@@ -113,17 +121,11 @@ TEST_F(WriterTest, ObjectPlanFollowsFontsProfileAndCounts) {
     for (const Row& r : rows) {
         SCOPED_TRACE("fonts " + std::to_string(r.fonts) + " pages " + std::to_string(r.pages) + " images " +
                      std::to_string(r.images) + (r.profile ? " with profile" : ""));
-        PageEntry p = page(10, 10, u"p");
-        PdfDocumentSpec spec;
-        spec.title = u"plan";
+        PdfDocumentSpec spec = one_page_spec();
         spec.profile = r.profile ? rgb : nullptr;
         spec.font_flags = r.fonts;
         spec.page_count = r.pages;
         spec.image_count = r.images;
-        spec.shared_page = 1;
-        spec.pages = &p;
-        std::u16string out = wide(path);
-        spec.output_path = out.c_str();
         ASSERT_EQ(pdf_begin_document(&spec), 1);
         EXPECT_EQ(pdf_writer.pages_object, r.tree);
         EXPECT_EQ(pdf_writer.first_page_object, r.first_page);
@@ -163,12 +165,6 @@ TEST(TextString, EncodesUtf16BigEndianWithEscapes) {
 }
 
 TEST_F(WriterTest, ZeroByteStreamIsWrittenExactly) {
-    PageEntry p = page(1, 1, u"z");
-    PdfDocumentSpec spec;
-    spec.title = u"z";
-    spec.page_count = 1;
-    spec.shared_page = 1;
-    spec.pages = &p;
     ASSERT_EQ(write_blank(path, spec), 1);
     std::string pdf = read_file(path);
     EXPECT_NE(pdf.find("\r5 0 obj\r<< /Length 0 >>\rstream\r\n\rendstream\rendobj\rxref\r"), std::string::npos);
@@ -176,14 +172,6 @@ TEST_F(WriterTest, ZeroByteStreamIsWrittenExactly) {
 }
 
 TEST_F(WriterTest, StreamObjectIsExact) {
-    PageEntry p = page(1, 1, u"s");
-    PdfDocumentSpec spec;
-    spec.title = u"s";
-    spec.page_count = 1;
-    spec.shared_page = 1;
-    spec.pages = &p;
-    std::u16string out = wide(path);
-    spec.output_path = out.c_str();
     ASSERT_EQ(pdf_begin_document(&spec), 1);
     const long before = pdf_writer.offset;
     const char content[] = "0 0 m 1 1 l S";
@@ -194,27 +182,20 @@ TEST_F(WriterTest, StreamObjectIsExact) {
               "5 0 obj\r<< /Length 13 >>\rstream\r\n0 0 m 1 1 l S\rendstream\rendobj\r");
 }
 
-TEST(DateOffsets, FollowTheZoneBaseBias) {
+TEST_F(WriterTest, DateOffsetsFollowTheZoneBaseBias) {
     // The sign says whether local time is ahead of UTC (+) or behind it (-).
     struct Case {
         const char* tz;
         const char* suffix;
     } cases[] = {{"JST-9", "+09'00'"}, {"EST5EDT,M3.2.0,M11.1.0", "-05'00'"}, {"IST-5:30", "+05'30'"},
                  {"NST3:30NDT,M3.2.0,M11.1.0", "-03'30'"}, {"UTC0", "+00'00'"}, {"XXX0:30", "-00'30'"}};
-    TempDir dir;
     const char* saved = getenv("TZ");
     std::string restore = saved ? saved : "";
     for (const Case& c : cases) {
         setenv("TZ", c.tz, 1);
         tzset();
-        PageEntry p = page(1, 1, u"d");
-        PdfDocumentSpec spec;
-        spec.title = u"d";
-        spec.page_count = 1;
-        spec.shared_page = 1;
-        spec.pages = &p;
-        ASSERT_EQ(write_blank(dir / "d.pdf", spec), 1);
-        std::string pdf = read_file(dir / "d.pdf");
+        ASSERT_EQ(write_blank(path, spec), 1);
+        std::string pdf = read_file(path);
         std::size_t mod = pdf.find("/ModDate (D:");
         ASSERT_NE(mod, std::string::npos);
         std::string date = pdf.substr(mod + 10, 23);
@@ -227,12 +208,6 @@ TEST(DateOffsets, FollowTheZoneBaseBias) {
 }
 
 TEST_F(WriterTest, FailedWritesEndWithoutCrossReference) {
-    PageEntry p = page(1, 1, u"f");
-    PdfDocumentSpec spec;
-    spec.title = u"f";
-    spec.page_count = 1;
-    spec.shared_page = 1;
-    spec.pages = &p;
     // A real failing device: every write fails with ENOSPC.
     spec.output_path = u"/dev/full";
     EXPECT_EQ(pdf_begin_document(&spec), 0);
@@ -240,7 +215,6 @@ TEST_F(WriterTest, FailedWritesEndWithoutCrossReference) {
     EXPECT_EQ(pdf_end_document(), 0);
 
     // A failure after the skeleton: later streams are skipped and no xref is written.
-    std::u16string out = wide(path);
     spec.output_path = out.c_str();
     ASSERT_EQ(pdf_begin_document(&spec), 1);
     pdf_writer.ok = 0;
@@ -254,28 +228,14 @@ TEST_F(WriterTest, FailedWritesEndWithoutCrossReference) {
 }
 
 TEST_F(WriterTest, OutputInAMissingFolderWritesNothing) {
-    PageEntry p = page(1, 1, u"m");
-    PdfDocumentSpec spec;
-    spec.title = u"m";
-    spec.page_count = 1;
-    spec.shared_page = 1;
-    spec.pages = &p;
-    std::u16string out = wide(dir / "missing/out.pdf");
-    spec.output_path = out.c_str();
+    std::u16string missing = wide(dir / "missing/out.pdf");
+    spec.output_path = missing.c_str();
     EXPECT_EQ(pdf_begin_document(&spec), 0);
     EXPECT_EQ(pdf_writer.ok, 0);
     EXPECT_FALSE(file_exists(dir / "missing"));
 }
 
 TEST_F(WriterTest, ObjectTableAndFormatBufferAreNeverOverrun) {
-    PageEntry p = page(1, 1, u"o");
-    PdfDocumentSpec spec;
-    spec.title = u"o";
-    spec.page_count = 1;
-    spec.shared_page = 1;
-    spec.pages = &p;
-    std::u16string out = wide(path);
-    spec.output_path = out.c_str();
     ASSERT_EQ(pdf_begin_document(&spec), 1);
     const long at = pdf_writer.offset;
     std::string huge(3000, 'x');
@@ -297,12 +257,7 @@ TEST_F(WriterTest, ObjectTableAndFormatBufferAreNeverOverrun) {
 }
 
 TEST_F(WriterTest, TwoDocumentsInARowAreIndependent) {
-    PageEntry p = page(50, 60, u"two");
-    PdfDocumentSpec spec;
-    spec.title = u"two";
     spec.page_count = 2;
-    spec.shared_page = 1;
-    spec.pages = &p;
     ASSERT_EQ(write_blank(dir / "a.pdf", spec), 1);
     spec.page_count = 1;
     ASSERT_EQ(write_blank(path, spec), 1);

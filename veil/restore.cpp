@@ -1,0 +1,15 @@
+#include "restore.h"
+
+#include "pdfreader/reader.h"
+
+namespace {
+
+// Refuses documents of several pages with more than two images: veil gives
+// back one file, or the photographs of a small document.
+constexpr int kRestrictToSmallDocuments = 1;
+
+}  // namespace
+
+int restore_document(const char16_t* document_path, const char16_t* folder) {
+    return pdf_extract_pages(document_path, folder, kRestrictToSmallDocuments) > 0;
+}
