@@ -121,18 +121,12 @@ int luminance(const Raster& raster, int x, int y) {
     return (2126 * raster.at(x, y, 0) + 7152 * raster.at(x, y, 1) + 722 * raster.at(x, y, 2)) / 10000;
 }
 
-bool same_pixel(const Raster& raster, int x1, int y1, int x2, int y2) {
-    for (int channel = 0; channel < 3; ++channel)
-        if (std::abs(raster.at(x1, y1, channel) - raster.at(x2, y2, channel)) > 2) return false;
-    return true;
-}
-
 // The mask shuts the photograph out at the corners and lets it through in the
 // middle; both renderers must agree. The corners of the photograph itself are
 // dark (black at the top left), so a corner that shows the page proves the mask.
-// The page's white fill is DeviceRGB too, so the toning profile colours it like
-// every other white: without the profile the corners are pure white, with it
-// they are the profile's white, the lightest tone it gives.
+// The page's white fill is DeviceRGB too, so the toning profile renders it as
+// well; the profile keeps white neutral, so the corners are white either way,
+// while poppler (which manages colour) shows the middle in the brown tone.
 TEST_F(SepiaTest, RenderedPageShowsThePageAtTheCornersAndThePhotoInTheMiddle) {
     const std::string toned_program = suite_program("sepia");
     const std::string untoned_program = photo_pdf::install_copy(dir, "sepia", {"mask.jpg"});
@@ -152,20 +146,16 @@ TEST_F(SepiaTest, RenderedPageShowsThePageAtTheCornersAndThePhotoInTheMiddle) {
             const int last_x = raster.width - 1, last_y = raster.height - 1;
             for (auto corner : {std::pair<int, int>{0, 0}, {last_x, 0}, {0, last_y}, {last_x, last_y}}) {
                 const int x = corner.first, y = corner.second;
-                if (toned) {
-                    EXPECT_TRUE(same_pixel(raster, x, y, 0, 0)) << "corner (" << x << ", " << y << ") is "
-                                                                << pixel_text(raster, x, y) << ", the top left "
-                                                                << pixel_text(raster, 0, 0);
-                    EXPECT_GT(luminance(raster, x, y), 230)
-                        << "corner (" << x << ", " << y << ") should show the page, is " << pixel_text(raster, x, y);
-                } else {
-                    EXPECT_TRUE(near_white(raster, x, y))
-                        << "corner (" << x << ", " << y << ") should be white, is " << pixel_text(raster, x, y);
-                }
+                EXPECT_TRUE(near_white(raster, x, y))
+                    << "corner (" << x << ", " << y << ") should be white, is " << pixel_text(raster, x, y);
             }
             const int cx = raster.width / 2, cy = raster.height / 2;
             EXPECT_LT(luminance(raster, cx, cy), 200) << "the centre should show the photograph, is "
                                                       << pixel_text(raster, cx, cy);
+            if (toned && !with_mutool) {
+                EXPECT_GT(raster.at(cx, cy, 0), raster.at(cx, cy, 2) + 20)
+                    << "the centre should be toned brown, is " << pixel_text(raster, cx, cy);
+            }
         }
     }
 }
