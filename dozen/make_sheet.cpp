@@ -15,17 +15,8 @@ namespace {
 bool has_jpeg_extension(const char16_t* path) {
     plat::PathParts parts;
     if (!plat::path_split(path, &parts)) return false;
-    return plat::equals_ignoring_case(parts.ext, ".jpg") || plat::equals_ignoring_case(parts.ext, ".jpeg");
+    return is_jpeg_extension(parts.ext);
 }
-
-// The photograph's embedded profile belongs to this conversion alone.
-struct EmbeddedProfile {
-    IccProfile profile = nullptr;
-    EmbeddedProfile() = default;
-    EmbeddedProfile(const EmbeddedProfile&) = delete;
-    EmbeddedProfile& operator=(const EmbeddedProfile&) = delete;
-    ~EmbeddedProfile() { icc_free(profile); }
-};
 
 const unsigned char* choose_profile(const unsigned char* embedded, int components, const unsigned char* rgb_default,
                                     const unsigned char* gray_default) {
@@ -41,8 +32,9 @@ int make_sheet(const unsigned char* gray_default, const char16_t* title, const c
                const char16_t* output_path, const unsigned char* rgb_default) {
     if (!has_jpeg_extension(photo_path)) return 0;
     JpegInfo info;
-    EmbeddedProfile embedded;
-    if (!jpeg_read_info(photo_path, &info, &embedded.profile)) return 0;
+    // The photograph's embedded profile belongs to this conversion alone.
+    OwnedProfile embedded;
+    if (!jpeg_read_info(photo_path, &info, embedded.out())) return 0;
     // Without both sizes a copy has no finite scale to cover its cell.
     if (info.width <= 0 || info.height <= 0) return 0;
 
@@ -55,18 +47,8 @@ int make_sheet(const unsigned char* gray_default, const char16_t* title, const c
     page.height = dozen::kSheetHeight;
     if (!plat::wide_copy(page.name, kPageNameUnits, title)) return 0;
 
-    const unsigned char* profile = choose_profile(embedded.profile, info.components, rgb_default, gray_default);
-    PdfDocumentSpec spec;
-    spec.source_path = photo_path;
-    spec.output_path = output_path;
-    spec.title = page.name;
-    spec.subject = profile ? icc_description(profile) : nullptr;
-    spec.profile = profile;
-    spec.font_flags = 0;
-    spec.page_count = 1;
-    spec.image_count = 1;
-    spec.shared_page = 1;
-    spec.pages = &page;
+    const unsigned char* profile = choose_profile(embedded.get(), info.components, rgb_default, gray_default);
+    PdfDocumentSpec spec = photo_document(photo_path, output_path, &page, profile, 1);
     if (!pdf_begin_document(&spec)) return 0;
 
     pdf_write_stream_object("<< /Length %ld >>", content, length);

@@ -11,15 +11,6 @@
 
 namespace {
 
-IccProfile load_profile(const char16_t* program_path) {
-    plat::PathParts parts;
-    if (!plat::path_split(program_path, &parts)) return nullptr;
-    char16_t path[plat::kPathCapacity];
-    if (!plat::path_join(path, parts.drive, parts.dir, plat::find_string(index_text::kStrings, index_text::kProfilePath)))
-        return nullptr;
-    return icc_load_file(path);
-}
-
 int index_folder(const char16_t* folder, const unsigned char* profile) {
     plat::PathParts parts;
     char16_t title[plat::kPathCapacity];
@@ -32,7 +23,7 @@ int index_folder(const char16_t* folder, const unsigned char* profile) {
 int main(int argc, char** argv) {
     const std::vector<std::u16string> args = plat::command_line(argc, argv);
     if (args.empty()) return 0;
-    IccProfile profile = load_profile(args[0].c_str());
+    IccProfile profile = icc_load_beside(args[0].c_str(), plat::find_string(index_text::kStrings, index_text::kProfilePath));
     const char16_t* caption = plat::find_string(index_text::kStrings, index_text::kErrorCaption);
 
     // Relative folders mean what they meant where index was started, also after

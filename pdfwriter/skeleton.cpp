@@ -130,6 +130,22 @@ void write_pages(const PdfDocumentSpec& spec) {
 
 }  // namespace
 
+PdfDocumentSpec photo_document(const char16_t* photo_path, const char16_t* output_path, const PageEntry* page,
+                               const unsigned char* profile, int image_count) {
+    PdfDocumentSpec spec;
+    spec.source_path = photo_path;
+    spec.output_path = output_path;
+    spec.title = page->name;
+    spec.subject = icc_description(profile);
+    spec.profile = profile;
+    spec.font_flags = 0;
+    spec.page_count = 1;
+    spec.image_count = image_count;
+    spec.shared_page = 1;
+    spec.pages = page;
+    return spec;
+}
+
 int pdf_begin_document(PdfDocumentSpec* spec) {
     PdfWriter& w = pdf_writer;
     w.ok = 0;

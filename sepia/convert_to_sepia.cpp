@@ -19,7 +19,7 @@ constexpr int kColourComponents = 3;
 bool has_jpeg_extension(const char16_t* path) {
     plat::PathParts parts;
     if (!plat::path_split(path, &parts)) return false;
-    return plat::equals_ignoring_case(parts.ext, ".jpg") || plat::equals_ignoring_case(parts.ext, ".jpeg");
+    return is_jpeg_extension(parts.ext);
 }
 
 // White over the whole page, then the photograph (/Im1) scaled to it. Returns
@@ -52,17 +52,7 @@ int convert_to_sepia(const char16_t* mask_path, const char16_t* title, const cha
     page.height = info.page_height;
     if (!plat::wide_copy(page.name, kPageNameUnits, title)) return 0;
 
-    PdfDocumentSpec spec;
-    spec.source_path = photo_path;
-    spec.output_path = output_path;
-    spec.title = page.name;
-    spec.subject = profile ? icc_description(profile) : nullptr;
-    spec.profile = profile;
-    spec.font_flags = 0;
-    spec.page_count = 1;
-    spec.image_count = 2;
-    spec.shared_page = 1;
-    spec.pages = &page;
+    PdfDocumentSpec spec = photo_document(photo_path, output_path, &page, profile, 2);
     if (!pdf_begin_document(&spec)) return 0;
 
     pdf_write_stream_object("<< /Length %ld >>", content, length);
