@@ -68,16 +68,6 @@ std::string object_text(const std::string& pdf, int number) {
     return end == std::string::npos ? "" : pdf.substr(at + 1, end + 8 - at - 1);
 }
 
-// qpdf --check without errors or warnings, and pdfinfo without complaint.
-::testing::AssertionResult PassesStructuralReaders(const std::string& path) {
-    const RunResult qpdf = run_command({"qpdf", "--check", path});
-    if (qpdf.exit_code != 0 || (qpdf.out + qpdf.err).find("WARNING") != std::string::npos)
-        return ::testing::AssertionFailure() << "qpdf --check: " << qpdf.out << qpdf.err;
-    const RunResult info = run_command({"pdfinfo", path});
-    if (info.exit_code != 0 || !info.err.empty()) return ::testing::AssertionFailure() << "pdfinfo: " << info.err;
-    return ::testing::AssertionSuccess();
-}
-
 class JpegImage : public ::testing::Test {
 protected:
     TempDir dir;
@@ -172,9 +162,7 @@ TEST_F(JpegImage, ByReferenceNamesTheFileBesideThePdf) {
         "6 0 obj\r<<\r/Type /XObject\r/Subtype /Image\r/Width 64 /Height 48\r/BitsPerComponent 8\r"
         "/ColorSpace /DeviceRGB\r/F (IMG\\(1\\).jpg)\r/FFilter /DCTDecode\r/Length 0\r>>\rstream\r\nendstream\rendobj\r",
         object_text(read_file(pdf), 6));
-    // Poppler and MuPDF do not follow a stream's /F to an external file (they
-    // see an empty stream and say so), so only the structural readers apply.
-    EXPECT_TRUE(PassesStructuralReaders(pdf));
+    EXPECT_TRUE(PassesIndependentReadersWithExternalImages(pdf));
 }
 
 TEST_F(JpegImage, ByReferenceNameInTheAnsiCodePage) {
