@@ -7,6 +7,7 @@
 
 #include "pdfwriter/icc.h"
 #include "pdfwriter/jpeg_image.h"
+#include "pdfwriter/limits.h"
 #include "pdfwriter/skeleton.h"
 #include "pdfwriter/writer.h"
 #include "tests/support/files.h"
@@ -116,8 +117,8 @@ TEST_F(JpegImage, FilesAroundTheCopyBufferSizeArriveWhole) {
     const std::string small("\xFF\xD8\xFF\xC0\x00\x11\x08\x00\x08\x00\x08\x03\x01\x11\x00\x02\x11\x00\x03\x11\x00"
                             "\xFF\xD9",
                             23);
-    for (std::size_t size : {std::size_t{23}, std::size_t{511}, std::size_t{512}, std::size_t{513}, std::size_t{1024},
-                             std::size_t{1025}, std::size_t{70000}}) {
+    for (std::size_t size : {std::size_t{23}, kCopyBuffer - 1, kCopyBuffer, kCopyBuffer + 1, 2 * kCopyBuffer,
+                             2 * kCopyBuffer + 1, 5 * kCopyBuffer + 70000}) {
         SCOPED_TRACE(size);
         // Bytes after the end-of-image marker belong to the file and are copied too.
         std::string jpeg = small;
