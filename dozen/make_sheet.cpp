@@ -42,13 +42,11 @@ int make_sheet(const unsigned char* gray_default, const char16_t* title, const c
     long length = dozen::sheet_content(dozen::cell_fill(info.width, info.height), content, sizeof content);
     if (length < 0) return 0;
 
-    PageEntry page{};
-    page.width = dozen::kSheetWidth;
-    page.height = dozen::kSheetHeight;
-    if (!plat::wide_copy(page.name, kPageNameUnits, title)) return 0;
+    PageEntry page;
+    if (!make_page(&page, dozen::kSheetWidth, dozen::kSheetHeight, title)) return 0;
 
     const unsigned char* profile = choose_profile(embedded.get(), info.components, rgb_default, gray_default);
-    PdfDocumentSpec spec = photo_document(photo_path, output_path, &page, profile, 1);
+    PdfDocumentSpec spec = one_page_document(photo_path, output_path, &page, profile, 0, 1);
     if (!pdf_begin_document(&spec)) return 0;
 
     pdf_write_stream_object("<< /Length %ld >>", content, length);

@@ -26,12 +26,9 @@ int convert_photo(const char16_t* output_path, const char16_t* photo_path, const
 
     const unsigned char* profile = embedded.get() != nullptr ? embedded.get() : slots_match(slots, info.components);
 
-    PageEntry page{};
-    page.width = info.page_width;
-    page.height = info.page_height;
-    if (!plat::wide_copy(page.name, kPageNameUnits, title)) return 0;
-
-    PdfDocumentSpec spec = photo_document(photo_path, output_path, &page, profile, 1);
+    PageEntry page;
+    if (!make_page(&page, info.page_width, info.page_height, title)) return 0;
+    PdfDocumentSpec spec = one_page_document(photo_path, output_path, &page, profile, 0, 1);
     if (!pdf_begin_document(&spec)) return 0;
     embedded.reset();  // the document holds its copy now
 

@@ -30,10 +30,13 @@ struct PdfDocumentSpec {
     const PageEntry* pages = nullptr;
 };
 
-// The description of a one-page document made from one photograph: the page's
-// name is its title and label, the profile's description its subject.
-PdfDocumentSpec photo_document(const char16_t* photo_path, const char16_t* output_path, const PageEntry* page,
-                               const unsigned char* profile, int image_count);
+// A page of the given size named `name`; false when the name does not fit.
+bool make_page(PageEntry* page, double width, double height, const char16_t* name);
+
+// The description of a one-page document made from one file: the page's name is
+// its title and label, the profile's description (if any) its subject.
+PdfDocumentSpec one_page_document(const char16_t* source_path, const char16_t* output_path, const PageEntry* page,
+                                  const unsigned char* profile, int font_flags, int image_count);
 
 // Creates the output and writes the skeleton. Returns 1 when every write
 // succeeded; on 0 the output (if it was created) is already closed.

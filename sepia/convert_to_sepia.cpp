@@ -47,12 +47,9 @@ int convert_to_sepia(const char16_t* mask_path, const char16_t* title, const cha
     long length = sepia_content(info.page_width, info.page_height, content, sizeof content);
     if (length < 0) return 0;
 
-    PageEntry page{};
-    page.width = info.page_width;
-    page.height = info.page_height;
-    if (!plat::wide_copy(page.name, kPageNameUnits, title)) return 0;
-
-    PdfDocumentSpec spec = photo_document(photo_path, output_path, &page, profile, 2);
+    PageEntry page;
+    if (!make_page(&page, info.page_width, info.page_height, title)) return 0;
+    PdfDocumentSpec spec = one_page_document(photo_path, output_path, &page, profile, 0, 2);
     if (!pdf_begin_document(&spec)) return 0;
 
     pdf_write_stream_object("<< /Length %ld >>", content, length);
