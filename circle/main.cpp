@@ -20,8 +20,7 @@ int chart_argument(const char16_t* argument) {
     if (output_is_input(parts)) return 0;
     char16_t output[plat::kPathCapacity];
     char16_t title[plat::kPathCapacity];
-    if (!plat::path_join(output, parts.drive, parts.dir, parts.base, u".pdf")) return 0;
-    if (!plat::path_join(title, parts.base, parts.ext)) return 0;
+    if (!plat::path_title_and_pdf(parts, title, output)) return 0;
     return make_chart(argument, title, output);
 }
 

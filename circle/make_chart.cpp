@@ -13,20 +13,9 @@ int make_chart(const char16_t* data_path, const char16_t* title, const char16_t*
     ChartData data;
     if (!read_chart_data(data, data_path)) return 0;
 
-    PageEntry page{};
-    page.width = kChartPageWidth;
-    page.height = kChartPageHeight;
-    plat::wide_copy(page.name, kPageNameUnits, title);
-
-    PdfDocumentSpec spec;
-    spec.source_path = data_path;
-    spec.output_path = output_path;
-    spec.title = page.name;
-    spec.font_flags = FONT_HELVETICA | FONT_GOTHIC;
-    spec.page_count = 1;
-    spec.image_count = 0;
-    spec.shared_page = 1;
-    spec.pages = &page;
+    PageEntry page;
+    if (!make_page(&page, kChartPageWidth, kChartPageHeight, title)) return 0;
+    PdfDocumentSpec spec = one_page_document(data_path, output_path, &page, nullptr, FONT_HELVETICA | FONT_GOTHIC, 0);
     if (!pdf_begin_document(&spec)) return 0;
 
     const std::string content = chart_content(data, page.width, page.height);

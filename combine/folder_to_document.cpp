@@ -21,8 +21,7 @@ PageEntry page_table[kMaxPhotos];
 
 bool has_jpeg_extension(const char16_t* name) {
     plat::PathParts parts;
-    return plat::path_split(name, &parts) &&
-           (plat::equals_ignoring_case(parts.ext, ".jpg") || plat::equals_ignoring_case(parts.ext, ".jpeg"));
+    return plat::path_split(name, &parts) && is_jpeg_extension(parts.ext);
 }
 
 // Fills the page table from the current directory; returns the number accepted.

@@ -13,13 +13,6 @@
 
 namespace {
 
-IccProfile load_default_profile(const std::u16string& program) {
-    ArgumentPaths self = split_argument(program);
-    std::u16string folder = self.stem.substr(0, self.stem.size() - self.base.size());
-    std::u16string path = folder + plat::find_string(kCombineStrings, IDS_DEFAULT_PROFILE);
-    return icc_load_file(path.c_str());
-}
-
 void report(const std::u16string& text) { plat::show_error(kCombineError, text.c_str()); }
 
 // `shown` is the argument as given, for messages; `path` the same made absolute,
@@ -56,7 +49,8 @@ int main(int argc, char** argv) {
     std::vector<std::u16string> full;
     for (const std::u16string& arg : args) full.push_back(plat::full_path(arg.c_str()));
 
-    IccProfile profile = args.empty() ? nullptr : load_default_profile(args[0]);
+    IccProfile profile =
+        args.empty() ? nullptr : icc_load_beside(args[0].c_str(), plat::find_string(kCombineStrings, IDS_DEFAULT_PROFILE));
     for (std::size_t i = 1; i < args.size(); ++i) {
         if (args[i].empty()) continue;  // names nothing
         handle_argument(args[i], full[i].empty() ? args[i] : full[i], profile);

@@ -167,47 +167,48 @@ bool make_cmyk(const std::string& path) {
     return ok;
 }
 
-// An RGB profile whose three colorants share one warm brown chromaticity, each
-// weighted by its luminance in sRGB: every colour comes out as that brown at the
-// lightness sRGB gives it.
+// An RGB profile that renders every colour as one warm brown at the lightness
+// sRGB gives it. The brown is strongest in the middle tones and fades to neutral
+// towards black and white, so that white paper stays white and black stays
+// black. A lookup table from RGB to Lab carries it.
+constexpr double kSepiaHueA = 6.0;    // the tone's direction in the a*b* plane
+constexpr double kSepiaHueB = 24.0;   // (a warm yellowish brown)
+constexpr int kSepiaGridPoints = 17;
+
+int sample_sepia(const cmsUInt16Number in[], cmsUInt16Number out[], void* transform) {
+    const double rgb[3] = {in[0] / 65535.0, in[1] / 65535.0, in[2] / 65535.0};
+    cmsCIELab lab;
+    cmsDoTransform(static_cast<cmsHTRANSFORM>(transform), rgb, &lab, 1);
+    // Full strength at L* 50, none at 0 and 100.
+    const double strength = std::sin(M_PI * std::fmin(std::fmax(lab.L, 0.0), 100.0) / 100.0);
+    const cmsCIELab toned{lab.L, kSepiaHueA * strength, kSepiaHueB * strength};
+    cmsFloat2LabEncodedV2(out, &toned);
+    return TRUE;
+}
+
 bool make_sepia(const std::string& path) {
     cmsHPROFILE srgb = cmsCreate_sRGBProfile();
-    cmsHPROFILE xyz = cmsCreateXYZProfile();
-    cmsHTRANSFORM to_xyz = cmsCreateTransform(srgb, TYPE_RGB_DBL, xyz, TYPE_XYZ_DBL, INTENT_RELATIVE_COLORIMETRIC, 0);
-    bool ok = to_xyz != nullptr;
-    cmsHPROFILE profile = nullptr;
+    cmsHPROFILE lab = cmsCreateLab2Profile(nullptr);
+    cmsHTRANSFORM to_lab = cmsCreateTransform(srgb, TYPE_RGB_DBL, lab, TYPE_Lab_DBL, INTENT_RELATIVE_COLORIMETRIC, 0);
+    cmsHPROFILE profile = cmsCreateProfilePlaceholder(nullptr);
+    cmsPipeline* lut = cmsPipelineAlloc(nullptr, 3, 3);
+    cmsStage* clut = cmsStageAllocCLut16bit(nullptr, kSepiaGridPoints, 3, 3, nullptr);
+    bool ok = to_lab && profile && lut && clut && cmsStageSampleCLut16bit(clut, sample_sepia, to_lab, 0) &&
+              cmsPipelineInsertStage(lut, cmsAT_BEGIN, clut);
     if (ok) {
-        const double tone[3] = {0.94, 0.76, 0.52};  // the brown of the tone, as sRGB
-        cmsCIEXYZ tone_xyz;
-        cmsDoTransform(to_xyz, tone, &tone_xyz, 1);
-        cmsCIExyY chroma;
-        cmsXYZ2xyY(&chroma, &tone_xyz);
-        const cmsTagSignature colorants[3] = {cmsSigRedColorantTag, cmsSigGreenColorantTag, cmsSigBlueColorantTag};
-        const cmsTagSignature curves[3] = {cmsSigRedTRCTag, cmsSigGreenTRCTag, cmsSigBlueTRCTag};
-        profile = cmsCreateProfilePlaceholder(nullptr);
-        cmsToneCurve* curve = srgb_curve();
-        ok = profile && curve;
-        if (ok) {
-            cmsSetProfileVersion(profile, kVersion);
-            cmsSetDeviceClass(profile, cmsSigDisplayClass);
-            cmsSetColorSpace(profile, cmsSigRgbData);
-            cmsSetPCS(profile, cmsSigXYZData);
-            ok = cmsWriteTag(profile, cmsSigMediaWhitePointTag, cmsD50_XYZ());
-            for (int i = 0; ok && i < 3; ++i) {
-                const auto* srgb_colorant = static_cast<const cmsCIEXYZ*>(cmsReadTag(srgb, colorants[i]));
-                ok = srgb_colorant != nullptr;
-                if (!ok) break;
-                const double y = srgb_colorant->Y;
-                const cmsCIEXYZ colorant{chroma.x / chroma.y * y, y, (1 - chroma.x - chroma.y) / chroma.y * y};
-                ok = cmsWriteTag(profile, colorants[i], &colorant) && cmsWriteTag(profile, curves[i], curve);
-            }
-            ok = ok && finish_and_save(profile, "Sepia tone", path);
-        }
-        if (curve) cmsFreeToneCurve(curve);
+        clut = nullptr;  // the pipeline owns it now
+        cmsSetProfileVersion(profile, kVersion);
+        cmsSetDeviceClass(profile, cmsSigDisplayClass);
+        cmsSetColorSpace(profile, cmsSigRgbData);
+        cmsSetPCS(profile, cmsSigLabData);
+        ok = cmsWriteTag(profile, cmsSigMediaWhitePointTag, cmsD50_XYZ()) && cmsWriteTag(profile, cmsSigAToB0Tag, lut) &&
+             finish_and_save(profile, "Sepia tone", path);
     }
+    if (clut) cmsStageFree(clut);
+    if (lut) cmsPipelineFree(lut);
     if (profile) cmsCloseProfile(profile);
-    if (to_xyz) cmsDeleteTransform(to_xyz);
-    cmsCloseProfile(xyz);
+    if (to_lab) cmsDeleteTransform(to_lab);
+    cmsCloseProfile(lab);
     cmsCloseProfile(srgb);
     return ok;
 }

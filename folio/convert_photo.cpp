@@ -14,45 +14,23 @@ namespace {
 
 constexpr std::size_t kContentBuffer = 256;
 
-// The photograph's own profile belongs to this conversion and goes on every path.
-struct EmbeddedProfile {
-    IccProfile profile = nullptr;
-    ~EmbeddedProfile() { release(); }
-    void release() {
-        icc_free(profile);
-        profile = nullptr;
-    }
-};
-
 }  // namespace
 
 int convert_photo(const char16_t* output_path, const char16_t* photo_path, const char16_t* title,
                   const ProfileSlots& slots) {
     JpegInfo info;
-    EmbeddedProfile embedded;
+    // The photograph's own profile belongs to this conversion and goes on every path.
+    OwnedProfile embedded;
     // A photograph without a size cannot make a page; refuse it before any output exists.
-    if (!jpeg_read_info(photo_path, &info, &embedded.profile) || info.width == 0 || info.height == 0) return 0;
+    if (!jpeg_read_info(photo_path, &info, embedded.out()) || info.width == 0 || info.height == 0) return 0;
 
-    const unsigned char* profile = embedded.profile != nullptr ? embedded.profile : slots_match(slots, info.components);
+    const unsigned char* profile = embedded.get() != nullptr ? embedded.get() : slots_match(slots, info.components);
 
-    PageEntry page{};
-    page.width = info.page_width;
-    page.height = info.page_height;
-    if (!plat::wide_copy(page.name, kPageNameUnits, title)) return 0;
-
-    PdfDocumentSpec spec;
-    spec.source_path = photo_path;
-    spec.output_path = output_path;
-    spec.title = page.name;
-    spec.subject = icc_description(profile);
-    spec.profile = profile;
-    spec.font_flags = 0;
-    spec.page_count = 1;
-    spec.image_count = 1;
-    spec.shared_page = 1;
-    spec.pages = &page;
+    PageEntry page;
+    if (!make_page(&page, info.page_width, info.page_height, title)) return 0;
+    PdfDocumentSpec spec = one_page_document(photo_path, output_path, &page, profile, 0, 1);
     if (!pdf_begin_document(&spec)) return 0;
-    embedded.release();  // the document holds its copy now
+    embedded.reset();  // the document holds its copy now
 
     char content[kContentBuffer];
     const int length = std::snprintf(content, sizeof content, "q %.2f 0 0 %.2f 0 0 cm /Im0 Do Q", page.width, page.height);

@@ -6,6 +6,7 @@
 
 #include "convert_photo.h"
 #include "pdfwriter/icc.h"
+#include "pdfwriter/jpeg_header.h"
 #include "platform/path.h"
 #include "platform/platform.h"
 #include "profile_slots.h"
@@ -23,16 +24,8 @@ ArgumentKind kind_of(const std::u16string& argument) {
     if (dot == std::u16string::npos || (separator != std::u16string::npos && dot < separator)) return ArgumentKind::other;
     const char16_t* ext = argument.c_str() + dot;
     if (plat::equals_ignoring_case(ext, ".icc") || plat::equals_ignoring_case(ext, ".icm")) return ArgumentKind::profile;
-    if (plat::equals_ignoring_case(ext, ".jpg") || plat::equals_ignoring_case(ext, ".jpeg")) return ArgumentKind::photo;
+    if (is_jpeg_extension(ext)) return ArgumentKind::photo;
     return ArgumentKind::other;
-}
-
-// A data file beside the program, or null when it is missing or no profile.
-IccProfile load_default(const plat::PathParts& self, int string_id) {
-    const char16_t* relative = plat::find_string(kFolioStrings, string_id);
-    char16_t path[plat::kPathCapacity];
-    if (relative == nullptr || !plat::path_join(path, self.drive, self.dir, relative)) return nullptr;
-    return icc_load_file(path);
 }
 
 // The output path and title of one photograph, then its conversion.
@@ -40,9 +33,7 @@ bool convert_argument(const std::u16string& argument, const ProfileSlots& slots)
     plat::PathParts parts;
     char16_t title[plat::kPathCapacity];
     char16_t output[plat::kPathCapacity];
-    if (!plat::path_split(argument.c_str(), &parts) || !plat::path_join(title, parts.base, parts.ext) ||
-        !plat::path_join(output, parts.drive, parts.dir, parts.base, u".pdf"))
-        return false;
+    if (!plat::path_split(argument.c_str(), &parts) || !plat::path_title_and_pdf(parts, title, output)) return false;
     return convert_photo(output, argument.c_str(), title, slots) != 0;
 }
 
@@ -57,13 +48,11 @@ int main(int argc, char** argv) {
     for (std::size_t i = 1; i < arguments.size(); ++i)
         if (kind_of(arguments[i]) == ArgumentKind::profile) slots_put(slots, icc_load_file(arguments[i].c_str()));
 
-    plat::PathParts self;
-    if (plat::path_split(arguments[0].c_str(), &self)) {
-        // A default goes into its slot whatever its colour space.
-        if (slots.gray == nullptr) slots.gray = load_default(self, kStringGrayProfile);
-        if (slots.rgb == nullptr) slots.rgb = load_default(self, kStringRgbProfile);
-        if (slots.cmyk == nullptr) slots.cmyk = load_default(self, kStringCmykProfile);
-    }
+    // A default goes into its slot whatever its colour space.
+    const char16_t* self = arguments[0].c_str();
+    if (slots.gray == nullptr) slots.gray = icc_load_beside(self, plat::find_string(kFolioStrings, kStringGrayProfile));
+    if (slots.rgb == nullptr) slots.rgb = icc_load_beside(self, plat::find_string(kFolioStrings, kStringRgbProfile));
+    if (slots.cmyk == nullptr) slots.cmyk = icc_load_beside(self, plat::find_string(kFolioStrings, kStringCmykProfile));
 
     for (std::size_t i = 1; i < arguments.size(); ++i) {
         if (kind_of(arguments[i]) != ArgumentKind::photo) continue;

@@ -11,15 +11,6 @@
 
 namespace {
 
-IccProfile load_profile(const char16_t* program_path) {
-    plat::PathParts parts;
-    if (!plat::path_split(program_path, &parts)) return nullptr;
-    char16_t path[plat::kPathCapacity];
-    if (!plat::path_join(path, parts.drive, parts.dir, plat::find_string(index_text::kStrings, index_text::kProfilePath)))
-        return nullptr;
-    return icc_load_file(path);
-}
-
 int index_folder(const char16_t* folder, const unsigned char* profile) {
     plat::PathParts parts;
     char16_t title[plat::kPathCapacity];
@@ -32,18 +23,17 @@ int index_folder(const char16_t* folder, const unsigned char* profile) {
 int main(int argc, char** argv) {
     const std::vector<std::u16string> args = plat::command_line(argc, argv);
     if (args.empty()) return 0;
-    IccProfile profile = load_profile(args[0].c_str());
+    IccProfile profile = icc_load_beside(args[0].c_str(), plat::find_string(index_text::kStrings, index_text::kProfilePath));
     const char16_t* caption = plat::find_string(index_text::kStrings, index_text::kErrorCaption);
 
-    // Every folder is named relative to where the program started, also after
+    // Relative folders mean what they meant where index was started, also after
     // an earlier folder was entered to be indexed.
-    plat::SavedDirectory start;
-    const bool saved = plat::dir_save(start);
+    std::vector<std::u16string> full;
+    for (const std::u16string& arg : args) full.push_back(plat::full_path(arg.c_str()));
     for (std::size_t i = 1; i < args.size(); ++i) {
-        if (saved) plat::dir_restore(start);
-        const unsigned attributes = plat::file_attributes(args[i].c_str());
-        if (!(attributes & plat::attr_folder)) continue;
-        if (!index_folder(args[i].c_str(), profile)) plat::show_error(caption, args[i].c_str());
+        const char16_t* folder = full[i].empty() ? args[i].c_str() : full[i].c_str();
+        if (!(plat::file_attributes(folder) & plat::attr_folder)) continue;
+        if (!index_folder(folder, profile)) plat::show_error(caption, args[i].c_str());
     }
     icc_free(profile);
     return 0;

@@ -20,7 +20,7 @@ namespace {
 bool has_jpeg_extension(const char16_t* name) {
     plat::PathParts parts;
     if (!plat::path_split(name, &parts)) return false;
-    return plat::equals_ignoring_case(parts.ext, ".jpg") || plat::equals_ignoring_case(parts.ext, ".jpeg");
+    return is_jpeg_extension(parts.ext);
 }
 
 // The colour photographs of the current directory, at most kMaxPhotos, in the

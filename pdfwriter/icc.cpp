@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "limits.h"
+#include "platform/path.h"
 #include "platform/platform.h"
 
 namespace {
@@ -83,3 +84,8 @@ const char16_t* icc_description(const unsigned char* profile) {
 }
 
 void icc_free(IccProfile profile) { std::free(profile); }
+
+IccProfile icc_load_beside(const char16_t* program, const char16_t* relative) {
+    char16_t path[plat::kPathCapacity];
+    return plat::path_beside(program, relative, path) ? icc_load_file(path) : nullptr;
+}

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/path.h"
 #include "platform/platform.h"
 
 namespace {
@@ -159,6 +160,10 @@ double page_extent(int pixels, int density, const WalkState& state) {
 }
 
 }  // namespace
+
+bool is_jpeg_extension(const char16_t* ext) {
+    return plat::equals_ignoring_case(ext, ".jpg") || plat::equals_ignoring_case(ext, ".jpeg");
+}
 
 int jpeg_read_info(const char16_t* path, JpegInfo* info, IccProfile* profile_out) {
     WalkState state;

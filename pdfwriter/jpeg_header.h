@@ -11,6 +11,10 @@ struct JpegInfo {
     double page_height;  // points
 };
 
+// ".jpg" or ".jpeg" in any case: the extensions by which the suite takes a
+// file for a photograph.
+bool is_jpeg_extension(const char16_t* ext);
+
 // 1 when a frame header with a nonzero component count was found, else 0 (info
 // unchanged). When profile_out is not null it is always set: to the embedded
 // profile (owned by the caller) or to null.

@@ -20,10 +20,6 @@ int refuse() {
     return 0;
 }
 
-bool has_jpeg_extension(const char16_t* ext) {
-    return plat::equals_ignoring_case(ext, ".jpg") || plat::equals_ignoring_case(ext, ".jpeg");
-}
-
 const char* colour_space(int components) {
     if (components == 1) return "Gray";
     if (components == 4) return "CMYK /Decode [ 1 0 1 0 1 0 1 0 ]";
@@ -74,7 +70,7 @@ int pdf_write_jpeg_image(const char16_t* path, int mask_offset, int by_reference
     if (!pdf_writer.ok) return 0;
 
     plat::PathParts parts;
-    if (!plat::path_split(path, &parts) || !has_jpeg_extension(parts.ext)) return refuse();
+    if (!plat::path_split(path, &parts) || !is_jpeg_extension(parts.ext)) return refuse();
 
     JpegInfo info;
     // A frame of 0 lines (height given later by a DNL marker) or 0 columns

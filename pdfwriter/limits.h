@@ -11,6 +11,8 @@ constexpr std::size_t kAnsiEscapedBuffer = 519;  // 259 bytes, each possibly esc
 constexpr std::size_t kPageNameUnits = 260;    // PageEntry::name
 constexpr std::size_t kDescriptionUnits = 256; // icc_description's buffer
 constexpr std::size_t kImageEntryBuffer = 256; // image dictionary, soft-mask and file entries
-constexpr std::size_t kCopyBuffer = 512;       // image copy buffer
+// Images and veil's mask are copied through one fixed buffer of this size: one
+// read and one write call per piece (512 bytes took ~40 times the system calls).
+constexpr std::size_t kCopyBuffer = 65536;
 constexpr int kMaxPhotos = 300;                // pages of one combine document
 constexpr long kMaxOffset = 2147483647L;       // offsets are signed 32-bit

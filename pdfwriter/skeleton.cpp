@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/path.h"
 #include "writer.h"
 
 namespace {
@@ -129,6 +130,28 @@ void write_pages(const PdfDocumentSpec& spec) {
 }
 
 }  // namespace
+
+bool make_page(PageEntry* page, double width, double height, const char16_t* name) {
+    page->width = width;
+    page->height = height;
+    return plat::wide_copy(page->name, kPageNameUnits, name);
+}
+
+PdfDocumentSpec one_page_document(const char16_t* source_path, const char16_t* output_path, const PageEntry* page,
+                                  const unsigned char* profile, int font_flags, int image_count) {
+    PdfDocumentSpec spec;
+    spec.source_path = source_path;
+    spec.output_path = output_path;
+    spec.title = page->name;
+    spec.subject = icc_description(profile);
+    spec.profile = profile;
+    spec.font_flags = font_flags;
+    spec.page_count = 1;
+    spec.image_count = image_count;
+    spec.shared_page = 1;
+    spec.pages = page;
+    return spec;
+}
 
 int pdf_begin_document(PdfDocumentSpec* spec) {
     PdfWriter& w = pdf_writer;

@@ -30,6 +30,14 @@ struct PdfDocumentSpec {
     const PageEntry* pages = nullptr;
 };
 
+// A page of the given size named `name`; false when the name does not fit.
+bool make_page(PageEntry* page, double width, double height, const char16_t* name);
+
+// The description of a one-page document made from one file: the page's name is
+// its title and label, the profile's description (if any) its subject.
+PdfDocumentSpec one_page_document(const char16_t* source_path, const char16_t* output_path, const PageEntry* page,
+                                  const unsigned char* profile, int font_flags, int image_count);
+
 // Creates the output and writes the skeleton. Returns 1 when every write
 // succeeded; on 0 the output (if it was created) is already closed.
 int pdf_begin_document(PdfDocumentSpec* spec);

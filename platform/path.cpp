@@ -63,6 +63,19 @@ bool path_join(char16_t* out, const char16_t* a, const char16_t* b, const char16
     return true;
 }
 
+bool path_title_and_pdf(const PathParts& parts, char16_t* title, char16_t* pdf_path) {
+    if (path_join(title, parts.base, parts.ext) && path_join(pdf_path, parts.drive, parts.dir, parts.base, u".pdf"))
+        return true;
+    title[0] = pdf_path[0] = 0;
+    return false;
+}
+
+bool path_beside(const char16_t* program, const char16_t* relative, char16_t* out) {
+    PathParts self;
+    out[0] = 0;
+    return relative != nullptr && path_split(program, &self) && path_join(out, self.drive, self.dir, relative);
+}
+
 bool equals_ignoring_case(const char16_t* text, const char* ascii_lower) {
     std::size_t i = 0;
     for (; text[i] && ascii_lower[i]; ++i) {

@@ -26,6 +26,14 @@ bool path_split(const char16_t* path, PathParts* out);
 bool path_join(char16_t* out, const char16_t* a, const char16_t* b, const char16_t* c = nullptr,
                const char16_t* d = nullptr);
 
+// The title of an input, "base.ext", and the PDF beside it, "drive dir base.pdf".
+// False, with both empty, when either would be longer than 259 units.
+bool path_title_and_pdf(const PathParts& parts, char16_t* title, char16_t* pdf_path);
+
+// A file in the program's own folder: the drive and directory of `program`
+// joined with `relative` (such as "data\sRGB.icc"). False when it does not fit.
+bool path_beside(const char16_t* program, const char16_t* relative, char16_t* out);
+
 // Compares a wide text with a lower-case ASCII text without regard to ASCII case.
 bool equals_ignoring_case(const char16_t* text, const char* ascii_lower);
 

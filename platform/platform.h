@@ -83,26 +83,6 @@ bool dir_remove(const char16_t* path);  // only an empty folder
 bool dir_change(const char16_t* path);
 bool file_remove(const char16_t* path);
 
-// The current directory held open, so that the process can go back to it
-// whatever its path and whatever directories it entered since. Move-only; the
-// destructor releases it.
-class SavedDirectory {
-public:
-    SavedDirectory() = default;
-    ~SavedDirectory();
-    SavedDirectory(const SavedDirectory&) = delete;
-    SavedDirectory& operator=(const SavedDirectory&) = delete;
-
-private:
-    friend bool dir_save(SavedDirectory& saved);
-    friend bool dir_restore(const SavedDirectory& saved);
-    int fd_ = -1;
-};
-
-bool dir_save(SavedDirectory& saved);
-// Makes the saved directory the current one again; false when nothing was saved.
-bool dir_restore(const SavedDirectory& saved);
-
 // Lists the names in a folder that match a `*`/`?` pattern without regard to
 // ASCII case (Windows semantics), in the order the file system gives them,
 // never "." or "..". Move-only; the destructor closes the listing.

@@ -220,18 +220,6 @@ bool file_remove(const char16_t* path) {
     return !native.empty() && unlink(native.c_str()) == 0;
 }
 
-SavedDirectory::~SavedDirectory() {
-    if (fd_ >= 0) close(fd_);
-}
-
-bool dir_save(SavedDirectory& saved) {
-    if (saved.fd_ >= 0) close(saved.fd_);
-    saved.fd_ = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    return saved.fd_ >= 0;
-}
-
-bool dir_restore(const SavedDirectory& saved) { return saved.fd_ >= 0 && fchdir(saved.fd_) == 0; }
-
 std::u16string full_path(const char16_t* path) {
     if (path[0] == u'/' || path[0] == u'\\') return path;
     std::string cwd(4096, '\0');

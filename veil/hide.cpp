@@ -34,20 +34,9 @@ bool can_become_mask(const char16_t* hidden_path) {
 int hide_file(const char16_t* hidden_path, const char16_t* output_path, const char16_t* name) {
     if (!can_become_mask(hidden_path)) return 0;
 
-    PageEntry page{};
-    page.width = kPageSide;
-    page.height = kPageSide;
-    plat::wide_copy(page.name, kPageNameUnits, name);
-
-    PdfDocumentSpec spec;
-    spec.source_path = hidden_path;
-    spec.output_path = output_path;
-    spec.title = name;
-    spec.font_flags = FONT_HELVETICA;
-    spec.page_count = 1;
-    spec.image_count = 1;
-    spec.shared_page = 1;
-    spec.pages = &page;
+    PageEntry page;
+    if (!make_page(&page, kPageSide, kPageSide, name)) return 0;
+    PdfDocumentSpec spec = one_page_document(hidden_path, output_path, &page, nullptr, FONT_HELVETICA, 1);
     if (!pdf_begin_document(&spec)) return 0;
 
     char content[kContentBuffer];

@@ -27,9 +27,7 @@ int restore_argument(const char16_t* argument, const plat::PathParts& parts) {
 int hide_argument(const char16_t* argument, const plat::PathParts& parts) {
     char16_t name[plat::kPathCapacity];
     char16_t output[plat::kPathCapacity];
-    return plat::path_join(name, parts.base, parts.ext) &&
-           plat::path_join(output, parts.drive, parts.dir, parts.base, u".pdf") &&
-           hide_file(argument, output, name);
+    return plat::path_title_and_pdf(parts, name, output) && hide_file(argument, output, name);
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 
 #include "tests/support/files.h"
 #include "tests/support/jpeg_fixture.h"
-#include "tests/support/external_images_check.h"
+#include "tests/support/pdf_check.h"
 #include "tests/support/pdf_check.h"
 #include "tests/support/pdf_objects.h"
 #include "tests/support/run_program.h"

@@ -9,10 +9,10 @@
 
 namespace {
 
-bool has_complaint(const std::string& text) {
-    for (const char* word : {"WARNING", "warning", "Warning", "error", "Error", "ERROR"})
-        if (text.find(word) != std::string::npos) return true;
-    return false;
+bool starts_with(const std::string& text, const std::string& head) { return text.rfind(head, 0) == 0; }
+
+bool ends_with(const std::string& text, const std::string& tail) {
+    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
 std::string trim(const std::string& text) {
@@ -21,9 +21,29 @@ std::string trim(const std::string& text) {
     return begin == std::string::npos ? std::string() : text.substr(begin, end - begin + 1);
 }
 
-}  // namespace
+// The nonempty lines of `text` that `tolerated` does not accept, and how many it did.
+template <typename Tolerated>
+std::string unknown_lines(const std::string& text, Tolerated tolerated, std::size_t* accepted) {
+    std::istringstream in(text);
+    std::string unknown;
+    *accepted = 0;
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty()) continue;
+        if (tolerated(line))
+            ++*accepted;
+        else
+            unknown += line + "\n";
+    }
+    return unknown;
+}
 
-::testing::AssertionResult PassesIndependentReaders(const std::string& pdf_path) {
+// Neither poppler nor mupdf resolves image streams whose data live in a file
+// beside the document (/F and /FFilter, as index writes them). Poppler takes /F
+// in a stream dictionary for the short name of /Filter and says "Bad 'Filter'
+// attribute in stream" for each; mupdf draws the empty stream and warns
+// "padding truncated image". Exactly those lines are tolerated, poppler's at
+// most once per external image, and only when there are such images.
+::testing::AssertionResult check_with_readers(const std::string& pdf_path, std::size_t external_images) {
     RunResult qpdf = run_command({"qpdf", "--check", pdf_path});
     // qpdf exits 0 only without errors and warnings; it also prints WARNING lines.
     if (qpdf.exit_code != 0 || qpdf.out.find("No syntax or stream encoding errors found") == std::string::npos ||
@@ -34,16 +54,39 @@ std::string trim(const std::string& text) {
     if (info.exit_code != 0 || !info.err.empty())
         return ::testing::AssertionFailure() << "pdfinfo " << pdf_path << " exited " << info.exit_code << ":\n"
                                              << info.err;
+    std::size_t accepted = 0;
     RunResult images = run_command({"pdfimages", "-list", pdf_path});
-    if (images.exit_code != 0 || !images.err.empty())
+    const std::string poppler = unknown_lines(
+        images.err,
+        [&](const std::string& line) {
+            return external_images > 0 && starts_with(line, "Syntax Error (") &&
+                   ends_with(line, "): Bad 'Filter' attribute in stream");
+        },
+        &accepted);
+    if (images.exit_code != 0 || !poppler.empty() || accepted > external_images)
         return ::testing::AssertionFailure() << "pdfimages -list " << pdf_path << " exited " << images.exit_code
-                                             << ":\n" << images.err;
+                                             << " (" << external_images << " external images):\n" << images.err;
     TempDir scratch;
     RunResult draw = run_command({"mutool", "draw", "-q", "-N", "-r", "18", "-o", scratch / "page%d.png", pdf_path});
-    if (draw.exit_code != 0 || has_complaint(draw.out + draw.err))
+    const std::string mupdf = unknown_lines(
+        draw.out + draw.err,
+        [&](const std::string& line) {
+            return external_images > 0 && (line == "warning: padding truncated image" ||
+                                           (starts_with(line, "warning: ... repeated ") && ends_with(line, " times...")));
+        },
+        &accepted);
+    if (draw.exit_code != 0 || !mupdf.empty())
         return ::testing::AssertionFailure() << "mutool draw " << pdf_path << " exited " << draw.exit_code << ":\n"
                                              << draw.out << draw.err;
     return ::testing::AssertionSuccess();
+}
+
+}  // namespace
+
+::testing::AssertionResult PassesIndependentReaders(const std::string& pdf_path) { return check_with_readers(pdf_path, 0); }
+
+::testing::AssertionResult PassesIndependentReadersWithExternalImages(const std::string& pdf_path) {
+    return check_with_readers(pdf_path, count_occurrences(read_file(pdf_path), "/FFilter "));
 }
 
 std::string pdfinfo(const std::string& pdf_path) { return run_command({"pdfinfo", pdf_path}).out; }

@@ -10,6 +10,11 @@
 // built without colour management, so mutool runs with -N (it would only warn).
 ::testing::AssertionResult PassesIndependentReaders(const std::string& pdf_path);
 
+// The same for documents whose images live in files beside them (index's
+// contact sheets), which poppler and mupdf cannot resolve: their one known
+// complaint per external image is tolerated, nothing else.
+::testing::AssertionResult PassesIndependentReadersWithExternalImages(const std::string& pdf_path);
+
 std::string pdfinfo(const std::string& pdf_path);          // its standard output
 std::string pdfimages_list(const std::string& pdf_path);   // its standard output
 std::string qpdf_json(const std::string& pdf_path);        // qpdf --json output

@@ -7,6 +7,7 @@
 
 #include "pdfwriter/icc.h"
 #include "pdfwriter/jpeg_image.h"
+#include "pdfwriter/limits.h"
 #include "pdfwriter/skeleton.h"
 #include "pdfwriter/writer.h"
 #include "tests/support/files.h"
@@ -68,16 +69,6 @@ std::string object_text(const std::string& pdf, int number) {
     return end == std::string::npos ? "" : pdf.substr(at + 1, end + 8 - at - 1);
 }
 
-// qpdf --check without errors or warnings, and pdfinfo without complaint.
-::testing::AssertionResult PassesStructuralReaders(const std::string& path) {
-    const RunResult qpdf = run_command({"qpdf", "--check", path});
-    if (qpdf.exit_code != 0 || (qpdf.out + qpdf.err).find("WARNING") != std::string::npos)
-        return ::testing::AssertionFailure() << "qpdf --check: " << qpdf.out << qpdf.err;
-    const RunResult info = run_command({"pdfinfo", path});
-    if (info.exit_code != 0 || !info.err.empty()) return ::testing::AssertionFailure() << "pdfinfo: " << info.err;
-    return ::testing::AssertionSuccess();
-}
-
 class JpegImage : public ::testing::Test {
 protected:
     TempDir dir;
@@ -126,8 +117,8 @@ TEST_F(JpegImage, FilesAroundTheCopyBufferSizeArriveWhole) {
     const std::string small("\xFF\xD8\xFF\xC0\x00\x11\x08\x00\x08\x00\x08\x03\x01\x11\x00\x02\x11\x00\x03\x11\x00"
                             "\xFF\xD9",
                             23);
-    for (std::size_t size : {std::size_t{23}, std::size_t{511}, std::size_t{512}, std::size_t{513}, std::size_t{1024},
-                             std::size_t{1025}, std::size_t{70000}}) {
+    for (std::size_t size : {std::size_t{23}, kCopyBuffer - 1, kCopyBuffer, kCopyBuffer + 1, 2 * kCopyBuffer,
+                             2 * kCopyBuffer + 1, 5 * kCopyBuffer + 70000}) {
         SCOPED_TRACE(size);
         // Bytes after the end-of-image marker belong to the file and are copied too.
         std::string jpeg = small;
@@ -172,9 +163,7 @@ TEST_F(JpegImage, ByReferenceNamesTheFileBesideThePdf) {
         "6 0 obj\r<<\r/Type /XObject\r/Subtype /Image\r/Width 64 /Height 48\r/BitsPerComponent 8\r"
         "/ColorSpace /DeviceRGB\r/F (IMG\\(1\\).jpg)\r/FFilter /DCTDecode\r/Length 0\r>>\rstream\r\nendstream\rendobj\r",
         object_text(read_file(pdf), 6));
-    // Poppler and MuPDF do not follow a stream's /F to an external file (they
-    // see an empty stream and say so), so only the structural readers apply.
-    EXPECT_TRUE(PassesStructuralReaders(pdf));
+    EXPECT_TRUE(PassesIndependentReadersWithExternalImages(pdf));
 }
 
 TEST_F(JpegImage, ByReferenceNameInTheAnsiCodePage) {

@@ -216,6 +216,26 @@ TEST(Paths, SplitIntoDriveDirectoryBaseAndExtension) {
     EXPECT_FALSE(plat::path_split(long_name.c_str(), &parts));
 }
 
+TEST(Paths, TitleAndPdfBesideTheInputAndFilesBesideTheProgram) {
+    plat::PathParts parts;
+    char16_t title[plat::kPathCapacity], pdf[plat::kPathCapacity];
+    ASSERT_TRUE(plat::path_split(u"C:\\photos\\Photo.JPG", &parts));
+    ASSERT_TRUE(plat::path_title_and_pdf(parts, title, pdf));
+    EXPECT_EQ(std::u16string(title), u"Photo.JPG");
+    EXPECT_EQ(std::u16string(pdf), u"C:\\photos\\Photo.pdf");
+    std::u16string long_dir(251, u'd');
+    ASSERT_TRUE(plat::path_split((long_dir + u"/name.jpg").c_str(), &parts));
+    EXPECT_FALSE(plat::path_title_and_pdf(parts, title, pdf)) << "259 units and more are refused";
+    EXPECT_EQ(title[0], 0);
+
+    char16_t beside[plat::kPathCapacity];
+    ASSERT_TRUE(plat::path_beside(u"/opt/suite/bin/folio", u"data\\sRGB.icc", beside));
+    EXPECT_EQ(std::u16string(beside), u"/opt/suite/bin/data\\sRGB.icc");
+    ASSERT_TRUE(plat::path_beside(u"folio", u"data\\sRGB.icc", beside)) << "a bare name: the current directory";
+    EXPECT_EQ(std::u16string(beside), u"data\\sRGB.icc");
+    EXPECT_FALSE(plat::path_beside(u"folio", nullptr, beside));
+}
+
 TEST(Paths, JoinRefusesMoreThan259Units) {
     char16_t out[plat::kPathCapacity];
     std::u16string a(200, u'a'), b(59, u'b');

@@ -1,0 +1,56 @@
+#include "make_sheet.h"
+
+#include "pdfwriter/icc.h"
+#include "pdfwriter/jpeg_header.h"
+#include "pdfwriter/jpeg_image.h"
+#include "pdfwriter/skeleton.h"
+#include "pdfwriter/writer.h"
+#include "platform/path.h"
+#include "sheet_layout.h"
+
+namespace {
+
+// The image writer takes only these names; anything else is refused before a
+// document is begun, so no sheet is ever closed short of its photograph.
+bool has_jpeg_extension(const char16_t* path) {
+    plat::PathParts parts;
+    if (!plat::path_split(path, &parts)) return false;
+    return is_jpeg_extension(parts.ext);
+}
+
+const unsigned char* choose_profile(const unsigned char* embedded, int components, const unsigned char* rgb_default,
+                                    const unsigned char* gray_default) {
+    if (embedded) return embedded;
+    if (rgb_default && icc_components(rgb_default) == components) return rgb_default;
+    if (gray_default && icc_components(gray_default) == components) return gray_default;
+    return nullptr;
+}
+
+}  // namespace
+
+int make_sheet(const unsigned char* gray_default, const char16_t* title, const char16_t* photo_path,
+               const char16_t* output_path, const unsigned char* rgb_default) {
+    if (!has_jpeg_extension(photo_path)) return 0;
+    JpegInfo info;
+    // The photograph's embedded profile belongs to this conversion alone.
+    OwnedProfile embedded;
+    if (!jpeg_read_info(photo_path, &info, embedded.out())) return 0;
+    // Without both sizes a copy has no finite scale to cover its cell.
+    if (info.width <= 0 || info.height <= 0) return 0;
+
+    char content[dozen::kContentBuffer];
+    long length = dozen::sheet_content(dozen::cell_fill(info.width, info.height), content, sizeof content);
+    if (length < 0) return 0;
+
+    PageEntry page;
+    if (!make_page(&page, dozen::kSheetWidth, dozen::kSheetHeight, title)) return 0;
+
+    const unsigned char* profile = choose_profile(embedded.get(), info.components, rgb_default, gray_default);
+    PdfDocumentSpec spec = one_page_document(photo_path, output_path, &page, profile, 0, 1);
+    if (!pdf_begin_document(&spec)) return 0;
+
+    pdf_write_stream_object("<< /Length %ld >>", content, length);
+    // Stored once; every cell draws the same /Im0.
+    pdf_write_jpeg_image(photo_path, 0, 0);
+    return pdf_end_document();
+}

@@ -1,0 +1,60 @@
+#include "convert_to_sepia.h"
+
+#include <cstdio>
+
+#include "pdfwriter/icc.h"
+#include "pdfwriter/jpeg_header.h"
+#include "pdfwriter/jpeg_image.h"
+#include "pdfwriter/skeleton.h"
+#include "pdfwriter/writer.h"
+#include "platform/path.h"
+
+namespace {
+
+constexpr std::size_t kContentBuffer = 256;
+constexpr int kColourComponents = 3;
+
+// The image writer takes only these names; anything else is refused before a
+// document is begun, so no document is ever closed short of its photograph.
+bool has_jpeg_extension(const char16_t* path) {
+    plat::PathParts parts;
+    if (!plat::path_split(path, &parts)) return false;
+    return is_jpeg_extension(parts.ext);
+}
+
+// White over the whole page, then the photograph (/Im1) scaled to it. Returns
+// the length, or -1 when the text does not fit `capacity`.
+long sepia_content(double page_width, double page_height, char* out, std::size_t capacity) {
+    int n = std::snprintf(out, capacity, "1 1 1 rg 0 0 %.2f %.2f re f q %.2f 0 0 %.2f 0 0 cm /Im1 Do Q", page_width,
+                          page_height, page_width, page_height);
+    if (n < 0 || static_cast<std::size_t>(n) >= capacity) return -1;
+    return n;
+}
+
+}  // namespace
+
+int convert_to_sepia(const char16_t* mask_path, const char16_t* title, const char16_t* photo_path,
+                     const unsigned char* profile, const char16_t* output_path) {
+    if (!has_jpeg_extension(photo_path)) return 0;
+    JpegInfo info;
+    if (!jpeg_read_info(photo_path, &info, nullptr)) return 0;
+    if (info.components != kColourComponents) return 0;
+    // A frame without lines or columns has no picture to place: an image of
+    // zero size is not a valid image object.
+    if (info.width <= 0 || info.height <= 0) return 0;
+
+    char content[kContentBuffer];
+    long length = sepia_content(info.page_width, info.page_height, content, sizeof content);
+    if (length < 0) return 0;
+
+    PageEntry page;
+    if (!make_page(&page, info.page_width, info.page_height, title)) return 0;
+    PdfDocumentSpec spec = one_page_document(photo_path, output_path, &page, profile, 0, 2);
+    if (!pdf_begin_document(&spec)) return 0;
+
+    pdf_write_stream_object("<< /Length %ld >>", content, length);
+    // The mask first: it is /Im0, and the photograph finds it one object back.
+    pdf_write_jpeg_image(mask_path, 0, 0);
+    pdf_write_jpeg_image(photo_path, -1, 0);
+    return pdf_end_document();
+}
