@@ -1,4 +1,4 @@
-// Text for pages and file specifications, in the ANSI code page (CP932), with
+// Text for pages and for file names that images refer to, in the ANSI code page (CP932), with
 // "(", ")" and backslash escaped.
 #pragma once
 

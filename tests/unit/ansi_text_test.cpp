@@ -1,4 +1,4 @@
-// Text in the ANSI code page (CP932) for pages and file specifications.
+// Text in the ANSI code page (CP932) for pages and for the file names images refer to.
 #include <gtest/gtest.h>
 
 #include <cstring>
