@@ -8,7 +8,10 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "tests/support/files.h"
+#include "tests/support/jpeg_fixture.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
 
@@ -111,6 +114,64 @@ inline std::string with_zero_dimension(std::string jpeg, bool zero_width) {
         }
     }
     return "(no baseline frame header)";
+}
+
+struct BadArgument {
+    std::string argument;
+    std::string why;
+};
+
+// Arguments that every program taking photographs refuses, made in `dir` from
+// a good colour photograph: a profile given as a photograph, a missing, an empty
+// and a text file, a JPEG whose name does not end in .jpg or .jpeg, frames of 0
+// lines and of 0 columns, a folder, and a photograph whose document cannot be
+// created because a folder has its name.
+inline std::vector<BadArgument> refused_photos(const TempDir& dir, const JpegOptions& colour) {
+    write_file(dir / "profile.icc", read_file(suite_program("data/sRGB.icc")));
+    write_file(dir / "empty.jpg", "");
+    write_file(dir / "text.jpeg", "This is a note, not a photograph.\n");
+    write_jpeg(dir / "named.jpe", colour);
+    write_file(dir / "flat.jpg", with_zero_dimension(make_jpeg(colour), false));
+    write_file(dir / "narrow.jpg", with_zero_dimension(make_jpeg(colour), true));
+    std::filesystem::create_directory(dir / "folder.jpg");
+    write_jpeg(dir / "blocked.jpg", colour);
+    std::filesystem::create_directory(dir / "blocked.pdf");
+    return {
+        {dir / "profile.icc", "an ICC profile given as a photograph"},
+        {dir / "missing.jpg", "a file that does not exist"},
+        {dir / "empty.jpg", "an empty file"},
+        {dir / "text.jpeg", "a text file named .jpeg"},
+        {dir / "named.jpe", "a JPEG whose name does not end in .jpg or .jpeg"},
+        {dir / "flat.jpg", "a frame header of 0 lines"},
+        {dir / "narrow.jpg", "a frame header of 0 samples per line"},
+        {dir / "folder.jpg", "a folder"},
+        {dir / "blocked.jpg", "a photograph whose document cannot be created (a folder has its name)"},
+    };
+}
+
+// Runs `program` on `first`, the bad arguments and `last`; expects exactly one
+// error line per bad argument, in order, and exit code 0.
+inline RunResult expect_each_refused_once(const std::string& program, const std::string& caption,
+                                          const std::string& first, const std::vector<BadArgument>& bad,
+                                          const std::string& last) {
+    std::vector<std::string> arguments = {suite_program(program), first};
+    for (const BadArgument& b : bad) arguments.push_back(b.argument);
+    arguments.push_back(last);
+    RunResult run = run_command(arguments);
+    EXPECT_EQ(run.exit_code, 0);
+    std::vector<std::string> lines = error_lines(run);
+    EXPECT_EQ(lines.size(), bad.size()) << run.err;
+    for (std::size_t i = 0; i < bad.size() && i < lines.size(); ++i)
+        EXPECT_EQ(lines[i], error_line(caption, bad[i].argument)) << bad[i].why;
+    return run;
+}
+
+// The names ending in .pdf in a folder, sorted.
+inline std::vector<std::string> pdf_names(const std::string& folder) {
+    std::vector<std::string> pdfs;
+    for (const std::string& name : list_folder(folder))
+        if (name.size() > 4 && name.compare(name.size() - 4, 4, ".pdf") == 0) pdfs.push_back(name);
+    return pdfs;
 }
 
 }  // namespace photo_pdf

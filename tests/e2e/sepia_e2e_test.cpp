@@ -171,51 +171,15 @@ TEST_F(SepiaTest, EachBadArgumentIsReportedOnceAndTheRunGoesOn) {
     ASSERT_TRUE(write_jpeg(dir / "first.jpg", colour));
     ASSERT_TRUE(write_jpeg(dir / "grey.jpg", grey));
     ASSERT_TRUE(write_jpeg(dir / "cmyk.jpg", cmyk));
-    ASSERT_TRUE(write_file(dir / "profile.icc", data_file("sepia.icc")));
-    ASSERT_TRUE(write_file(dir / "empty.jpg", ""));
-    ASSERT_TRUE(write_file(dir / "text.jpg", "This is a note, not a photograph.\n"));
-    ASSERT_TRUE(write_jpeg(dir / "named.jpe", colour));
-    ASSERT_TRUE(write_file(dir / "flat.jpg", photo_pdf::with_zero_dimension(make_jpeg(colour), false)));
-    ASSERT_TRUE(write_file(dir / "narrow.jpg", photo_pdf::with_zero_dimension(make_jpeg(colour), true)));
-    std::filesystem::create_directory(dir / "folder.jpg");
-    ASSERT_TRUE(write_jpeg(dir / "blocked.jpg", colour));
-    std::filesystem::create_directory(dir / "blocked.pdf");
     ASSERT_TRUE(write_jpeg(dir / "last.JPEG", colour));
-
-    struct Case {
-        std::string argument;
-        std::string why;
-    };
-    const std::vector<Case> bad = {
-        {dir / "grey.jpg", "a greyscale photograph"},
-        {dir / "cmyk.jpg", "a CMYK photograph"},
-        {dir / "profile.icc", "an ICC profile given as a photograph"},
-        {dir / "missing.jpg", "a file that does not exist"},
-        {dir / "empty.jpg", "an empty file"},
-        {dir / "text.jpg", "a text file named .jpg"},
-        {dir / "named.jpe", "a colour JPEG whose name does not end in .jpg or .jpeg"},
-        {dir / "flat.jpg", "a frame header of 0 lines"},
-        {dir / "narrow.jpg", "a frame header of 0 samples per line"},
-        {dir / "folder.jpg", "a folder"},
-        {dir / "blocked.jpg", "a photograph whose document cannot be created (a folder has its name)"},
-    };
-    std::vector<std::string> arguments = {dir / "first.jpg"};
-    for (const Case& c : bad) arguments.push_back(c.argument);
-    arguments.push_back(dir / "last.JPEG");
-
-    RunResult run = run_sepia(arguments);
-    EXPECT_EQ(run.exit_code, 0);
-    std::vector<std::string> lines = error_lines(run);
-    ASSERT_EQ(lines.size(), bad.size()) << run.err;
-    for (std::size_t i = 0; i < bad.size(); ++i)
-        EXPECT_EQ(lines[i], error_line(kCaption, bad[i].argument)) << bad[i].why;
+    std::vector<photo_pdf::BadArgument> bad = {{dir / "grey.jpg", "a greyscale photograph"},
+                                               {dir / "cmyk.jpg", "a CMYK photograph"}};
+    for (const photo_pdf::BadArgument& b : photo_pdf::refused_photos(dir, colour)) bad.push_back(b);
+    photo_pdf::expect_each_refused_once("sepia", kCaption, dir / "first.jpg", bad, dir / "last.JPEG");
 
     // Only the two colour photographs with proper names became documents; the
     // folder in the way of a third is left as it was.
-    std::vector<std::string> pdfs;
-    for (const std::string& name : list_folder(dir.path()))
-        if (name.size() > 4 && name.compare(name.size() - 4, 4, ".pdf") == 0) pdfs.push_back(name);
-    EXPECT_EQ(pdfs, (std::vector<std::string>{"blocked.pdf", "first.pdf", "last.pdf"}));
+    EXPECT_EQ(photo_pdf::pdf_names(dir.path()), (std::vector<std::string>{"blocked.pdf", "first.pdf", "last.pdf"}));
     EXPECT_TRUE(is_directory(dir / "blocked.pdf"));
     EXPECT_TRUE(PassesIndependentReaders(dir / "first.pdf"));
     EXPECT_TRUE(PassesIndependentReaders(dir / "last.pdf"));
