@@ -2,6 +2,8 @@
 #include "reader.h"
 #include "scan.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr char16_t kOverwriteCaption[] = u"復元";
@@ -40,7 +42,14 @@ int reader_save_stream(int object, const char16_t* name) {
         if (!plat::ask_yes_no(kOverwriteCaption, kOverwriteQuestion)) return 1;  // kept: still handled
         if (!plat::file_open(out, name, plat::OpenMode::truncate_existing)) return 0;
     }
-    bool written = plat::file_write(out, data, static_cast<std::size_t>(count));
+    // In pieces, each released once written, so that the resident size does not grow with the stream.
+    bool written = true;
+    for (std::size_t done = 0; written && done < static_cast<std::size_t>(count);) {
+        const std::size_t piece = std::min<std::size_t>(1u << 20, static_cast<std::size_t>(count) - done);
+        written = plat::file_write(out, data + done, piece);
+        plat::map_release(data + done, piece);
+        done += piece;
+    }
     bool closed = plat::file_close(out);  // a full disk may show only here
     return written && closed;
 }

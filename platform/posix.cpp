@@ -308,6 +308,13 @@ void MappedView::reset() {
     mapped_empty_ = false;
 }
 
+void map_release(const unsigned char* begin, std::size_t size) {
+    const std::uintptr_t page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const std::uintptr_t first = (reinterpret_cast<std::uintptr_t>(begin) + page - 1) / page * page;
+    const std::uintptr_t last = (reinterpret_cast<std::uintptr_t>(begin) + size) / page * page;
+    if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
+}
+
 bool map_file(File& file, std::size_t size, MappedView& view) {
     view.reset();
     if (!file.is_open()) return false;
