@@ -3,7 +3,11 @@
 // byte for byte.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <algorithm>
+#include <cstdio>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -195,6 +199,39 @@ TEST_F(CombineTest, AnExistingDocumentIsReplaced) {
     RunResult run = combine({folder});
     EXPECT_TRUE(error_lines(run).empty()) << joined(error_lines(run));
     EXPECT_TRUE(PassesIndependentReaders(dir_ / "album.pdf"));
+}
+
+// Taking a document apart writes each stream from the mapped document and lets the
+// pages go once written, so memory does not grow with the document: a 64 MiB
+// photo comes back while combine stays far below that size.
+TEST_F(CombineTest, TakingABigDocumentApartKeepsMemorySmall) {
+    const std::string folder = dir_ / "big";
+    ASSERT_TRUE(plat::dir_create(wide(folder).c_str()));
+    // Bytes after the end-of-image marker belong to the file and travel with it.
+    // The file is written piece by piece: a forked child counts the memory of the
+    // test process, which must stay small itself.
+    {
+        std::ofstream out(folder + "/huge.jpg", std::ios::binary);
+        out << photo(64, 48, 7);
+        std::string piece(1 << 20, '\0');
+        for (int i = 0; i < 64; ++i) {
+            for (std::size_t j = 0; j < piece.size(); ++j) piece[j] = static_cast<char>((i * 7 + j * 131) >> 3);
+            out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+        }
+        ASSERT_TRUE(out.good());
+    }
+    ASSERT_TRUE(error_lines(combine({folder})).empty());
+    ASSERT_EQ(std::rename((folder + "/huge.jpg").c_str(), (dir_ / "original.jpg").c_str()), 0);
+    ASSERT_TRUE(plat::dir_remove(wide(folder).c_str()));
+
+    RunResult run = combine({dir_ / "big.pdf"});
+    rusage children{};
+    getrusage(RUSAGE_CHILDREN, &children);  // the largest child so far, in KiB
+    EXPECT_TRUE(error_lines(run).empty()) << joined(error_lines(run));
+    EXPECT_TRUE(read_file(folder + "/huge.jpg") == read_file(dir_ / "original.jpg"))
+        << "the photo must come back byte for byte";
+    EXPECT_LT(children.ru_maxrss, 24 * 1024) << "peak resident size of combine, KiB";
+    EXPECT_TRUE(PassesIndependentReaders(dir_ / "big.pdf"));
 }
 
 // ---- Bad and foreign input -------------------------------------------------------------
