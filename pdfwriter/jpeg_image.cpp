@@ -48,22 +48,6 @@ bool format_file_entry(char (&entry)[kImageEntryBuffer], const plat::PathParts& 
     return format_entry(entry, "/F (%s)\r/FFilter /DCTDecode\r", escaped);
 }
 
-// Copies the whole file into the open stream; true when every byte arrived.
-bool copy_file_data(plat::File& file, std::int64_t size) {
-    unsigned char buffer[kCopyBuffer];
-    std::int64_t remaining = size;
-    while (remaining > 0 && pdf_writer.ok) {
-        const std::size_t piece = remaining < static_cast<std::int64_t>(sizeof buffer)
-                                      ? static_cast<std::size_t>(remaining)
-                                      : sizeof buffer;
-        std::size_t got = 0;
-        if (!plat::file_read(file, buffer, piece, &got) || got == 0) break;
-        pdf_write_bytes(buffer, got);
-        remaining -= static_cast<std::int64_t>(got);
-    }
-    return remaining == 0;
-}
-
 }  // namespace
 
 int pdf_write_jpeg_image(const char16_t* path, int mask_offset, int by_reference) {
@@ -106,7 +90,7 @@ int pdf_write_jpeg_image(const char16_t* path, int mask_offset, int by_reference
     pdf_begin_object();
     pdf_printf("%s%s%s/Length %ld\r>>\rstream\r\n", dictionary, mask_entry, "/Filter /DCTDecode\r",
                static_cast<long>(size));
-    if (!copy_file_data(file, size)) pdf_writer.ok = 0;
+    pdf_copy_file(file, size);
     plat::file_close(file);
     pdf_printf("\rendstream");
     pdf_end_object();

@@ -16,6 +16,21 @@ void pdf_write_bytes(const void* data, std::size_t size) {
     w.offset += static_cast<long>(size);
 }
 
+int pdf_copy_file(plat::File& file, std::int64_t size) {
+    unsigned char buffer[kCopyBuffer];
+    std::int64_t remaining = size;
+    while (remaining > 0 && pdf_writer.ok) {
+        const std::size_t piece = remaining < static_cast<std::int64_t>(sizeof buffer) ? static_cast<std::size_t>(remaining)
+                                                                                     : sizeof buffer;
+        std::size_t got = 0;
+        if (!plat::file_read(file, buffer, piece, &got) || got == 0) break;
+        pdf_write_bytes(buffer, got);
+        remaining -= static_cast<std::int64_t>(got);
+    }
+    if (remaining != 0) pdf_writer.ok = 0;
+    return pdf_writer.ok;
+}
+
 void pdf_printf(const char* format, ...) {
     char buffer[kFormatBuffer];
     va_list args;

@@ -29,6 +29,10 @@ extern PdfWriter pdf_writer;
 void pdf_printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // Writes raw bytes, counting them in offset; a failed write clears ok.
 void pdf_write_bytes(const void* data, std::size_t size);
+// Copies the next `size` bytes of `file` into the document through one fixed
+// buffer of kCopyBuffer bytes. Clears ok, and returns 0, when a read fails, the
+// file ends early or a write fails; returns ok otherwise.
+int pdf_copy_file(plat::File& file, std::int64_t size);
 // UTF-16BE with byte-order mark and escapes; returns the bytes placed in out,
 // or -1 when they would not fit `capacity`.
 int pdf_encode_text_string(const char16_t* text, unsigned char* out, std::size_t capacity = kFormatBuffer);
