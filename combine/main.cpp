@@ -46,15 +46,13 @@ void handle_argument(const std::u16string& shown, const std::u16string& path, co
 int main(int argc, char** argv) {
     std::vector<std::u16string> args = plat::command_line(argc, argv);
     // Relative arguments mean what they meant where combine was started.
-    std::vector<std::u16string> full;
-    for (const std::u16string& arg : args) full.push_back(plat::full_path(arg.c_str()));
+    const std::vector<std::u16string> full = plat::full_paths(args);
 
-    IccProfile profile =
-        args.empty() ? nullptr : icc_load_beside(args[0].c_str(), plat::find_string(kCombineStrings, IDS_DEFAULT_PROFILE));
+    const OwnedProfile profile(
+        args.empty() ? nullptr : icc_load_beside(args[0].c_str(), plat::find_string(kCombineStrings, IDS_DEFAULT_PROFILE)));
     for (std::size_t i = 1; i < args.size(); ++i) {
         if (args[i].empty()) continue;  // names nothing
-        handle_argument(args[i], full[i].empty() ? args[i] : full[i], profile);
+        handle_argument(args[i], full[i], profile.get());
     }
-    icc_free(profile);
     return 0;
 }

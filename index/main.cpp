@@ -23,18 +23,16 @@ int index_folder(const char16_t* folder, const unsigned char* profile) {
 int main(int argc, char** argv) {
     const std::vector<std::u16string> args = plat::command_line(argc, argv);
     if (args.empty()) return 0;
-    IccProfile profile = icc_load_beside(args[0].c_str(), plat::find_string(index_text::kStrings, index_text::kProfilePath));
+    const OwnedProfile profile(
+        icc_load_beside(args[0].c_str(), plat::find_string(index_text::kStrings, index_text::kProfilePath)));
     const char16_t* caption = plat::find_string(index_text::kStrings, index_text::kErrorCaption);
 
     // Relative folders mean what they meant where index was started, also after
     // an earlier folder was entered to be indexed.
-    std::vector<std::u16string> full;
-    for (const std::u16string& arg : args) full.push_back(plat::full_path(arg.c_str()));
+    const std::vector<std::u16string> full = plat::full_paths(args);
     for (std::size_t i = 1; i < args.size(); ++i) {
-        const char16_t* folder = full[i].empty() ? args[i].c_str() : full[i].c_str();
-        if (!(plat::file_attributes(folder) & plat::attr_folder)) continue;
-        if (!index_folder(folder, profile)) plat::show_error(caption, args[i].c_str());
+        if (!(plat::file_attributes(full[i].c_str()) & plat::attr_folder)) continue;
+        if (!index_folder(full[i].c_str(), profile.get())) plat::show_error(caption, args[i].c_str());
     }
-    icc_free(profile);
     return 0;
 }

@@ -111,8 +111,12 @@ bool wildcard_match(const char16_t* pattern, const char16_t* name);
 
 // `path` made absolute against the current directory, without resolving links
 // or "." and ".." (as GetFullPathNameW does on Windows); an absolute path comes
-// back unchanged. Empty when the current directory cannot be had.
+// back unchanged, and so does an empty one. Empty when the current directory
+// cannot be had.
 std::u16string full_path(const char16_t* path);
+// Every path made absolute now, before the process changes its directory; a path
+// that cannot be made absolute stays as it is.
+std::vector<std::u16string> full_paths(const std::vector<std::u16string>& paths);
 
 // ---- File mapping ----------------------------------------------------------
 

@@ -221,7 +221,8 @@ bool file_remove(const char16_t* path) {
 }
 
 std::u16string full_path(const char16_t* path) {
-    if (path[0] == u'/' || path[0] == u'\\') return path;
+    // An empty path names nothing; it must not become the current directory.
+    if (path[0] == 0 || path[0] == u'/' || path[0] == u'\\') return path;
     std::string cwd(4096, '\0');
     while (getcwd(&cwd[0], cwd.size()) == nullptr) {
         if (errno != ERANGE || cwd.size() > (1u << 20)) return std::u16string();
@@ -231,6 +232,15 @@ std::u16string full_path(const char16_t* path) {
     std::u16string out = utf8_to_utf16(cwd);
     if (out.empty() || out.back() != u'/') out += u'/';
     return out + path;
+}
+
+std::vector<std::u16string> full_paths(const std::vector<std::u16string>& paths) {
+    std::vector<std::u16string> out;
+    for (const std::u16string& path : paths) {
+        std::u16string full = full_path(path.c_str());
+        out.push_back(full.empty() ? path : full);
+    }
+    return out;
 }
 
 bool wildcard_match(const char16_t* pattern, const char16_t* name) {

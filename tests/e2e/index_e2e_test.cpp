@@ -243,6 +243,14 @@ TEST(IndexProgramTest, RelativeFoldersAreTakenFromWhereIndexStarted) {
     EXPECT_EQ(count_occurrences(read_file(dir / "two/index.pdf"), "/FFilter /DCTDecode"), 3u);
 }
 
+TEST(IndexProgramTest, AnEmptyArgumentNamesNoFolder) {
+    TempDir dir;
+    add_photos(dir.path(), 2);
+    const RunResult run = run_index({""}, dir.path());
+    EXPECT_TRUE(error_lines(run).empty()) << run.err;
+    EXPECT_FALSE(file_exists(dir / "index.pdf")) << "an empty argument must not index the current folder";
+}
+
 TEST(IndexProgramTest, AnExistingSheetIsReplacedAndNeverIndexed) {
     TempDir dir;
     add_photos(dir / "trip", 2);

@@ -24,6 +24,7 @@ TEST(FullPath, RelativePathsAreJoinedToTheCurrentDirectory) {
         {u"写真/..", here + u"/写真/.."},  // no resolving of "." and ".."
         {u"/abs/path", u"/abs/path"},
         {u"\\abs\\path", u"\\abs\\path"},
+        {u"", u""},  // names nothing, and must not name the current directory
     };
     for (const Case& c : cases)
         EXPECT_EQ(plat::full_path(c.path.c_str()), c.expected)
