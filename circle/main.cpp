@@ -32,5 +32,5 @@ int main(int argc, char** argv) {
     for (std::size_t i = 1; i < args.size(); ++i) {
         if (!chart_argument(args[i].c_str())) plat::show_error(caption, args[i].c_str());
     }
-    return 0;
+    return plat::exit_code();
 }

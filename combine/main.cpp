@@ -15,6 +15,8 @@ namespace {
 
 void report(const std::u16string& text) { plat::show_error(kCombineError, text.c_str()); }
 
+bool ask_overwrite(const char16_t* path) { return plat::ask_yes_no(kOverwriteCaption, path, kOverwriteQuestion); }
+
 // `shown` is the argument as given, for messages; `path` the same made absolute,
 // since every folder and extraction changes the current directory.
 void handle_argument(const std::u16string& shown, const std::u16string& path, const unsigned char* profile) {
@@ -36,7 +38,7 @@ void handle_argument(const std::u16string& shown, const std::u16string& path, co
         report(shown_folder);
         return;
     }
-    if (pdf_extract_pages(target.c_str(), folder.c_str(), 0) > 0) return;
+    if (pdf_extract_pages(target.c_str(), folder.c_str(), 0, ask_overwrite) > 0) return;
     plat::dir_remove(folder.c_str());  // only while it is still empty
     report(shown);
 }
@@ -52,7 +54,11 @@ int main(int argc, char** argv) {
         args.empty() ? nullptr : icc_load_beside(args[0].c_str(), plat::find_string(kCombineStrings, IDS_DEFAULT_PROFILE)));
     for (std::size_t i = 1; i < args.size(); ++i) {
         if (args[i].empty()) continue;  // names nothing
-        handle_argument(args[i], full[i], profile.get());
+        // Too deep to be named whole: a folder there could be neither found nor written beside.
+        if (full[i].empty())
+            report(args[i]);
+        else
+            handle_argument(args[i], full[i], profile.get());
     }
-    return 0;
+    return plat::exit_code();
 }

@@ -33,5 +33,5 @@ int main(int argc, char** argv) {
         if (!convert_argument(args[i].c_str(), gray_default.get(), rgb_default.get()))
             plat::show_error(dozen::kErrorCaption, args[i].c_str());
     }
-    return 0;
+    return plat::exit_code();
 }

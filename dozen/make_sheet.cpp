@@ -10,14 +10,6 @@
 
 namespace {
 
-// The image writer takes only these names; anything else is refused before a
-// document is begun, so no sheet is ever closed short of its photograph.
-bool has_jpeg_extension(const char16_t* path) {
-    plat::PathParts parts;
-    if (!plat::path_split(path, &parts)) return false;
-    return is_jpeg_extension(parts.ext);
-}
-
 const unsigned char* choose_profile(const unsigned char* embedded, int components, const unsigned char* rgb_default,
                                     const unsigned char* gray_default) {
     if (embedded) return embedded;
@@ -30,6 +22,7 @@ const unsigned char* choose_profile(const unsigned char* embedded, int component
 
 int make_sheet(const unsigned char* gray_default, const char16_t* title, const char16_t* photo_path,
                const char16_t* output_path, const unsigned char* rgb_default) {
+    // The image writer takes only these names: refused before a document is begun.
     if (!has_jpeg_extension(photo_path)) return 0;
     JpegInfo info;
     // The photograph's embedded profile belongs to this conversion alone.

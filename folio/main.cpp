@@ -19,9 +19,10 @@ enum class ArgumentKind { other, profile, photo };
 // The kind of an argument by its extension, without regard to case. Taken from
 // the whole argument, so that a name too long to split is still reported.
 ArgumentKind kind_of(const std::u16string& argument) {
-    const std::size_t separator = argument.find_last_of(u"\\/");
     const std::size_t dot = argument.rfind(u'.');
-    if (dot == std::u16string::npos || (separator != std::u16string::npos && dot < separator)) return ArgumentKind::other;
+    if (dot == std::u16string::npos) return ArgumentKind::other;
+    for (std::size_t i = dot; i < argument.size(); ++i)
+        if (plat::is_path_separator(argument[i])) return ArgumentKind::other;
     const char16_t* ext = argument.c_str() + dot;
     if (plat::equals_ignoring_case(ext, ".icc") || plat::equals_ignoring_case(ext, ".icm")) return ArgumentKind::profile;
     if (is_jpeg_extension(ext)) return ArgumentKind::photo;
@@ -58,5 +59,5 @@ int main(int argc, char** argv) {
         if (kind_of(arguments[i]) != ArgumentKind::photo) continue;
         if (!convert_argument(arguments[i], slots)) plat::show_error(kFolioErrorCaption, arguments[i].c_str());
     }
-    return 0;
+    return plat::exit_code();
 }

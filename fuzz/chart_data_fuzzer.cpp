@@ -19,7 +19,7 @@ bool in_pool(const ChartData& data, const char16_t* text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
     static InputFile input("chart-input");
-    static InputFile output("chart-output");
+    static OutputDocument output("chart-output");
     static ChartData data;
     input.set(bytes, size);
     if (!read_chart_data(data, input.path())) fuzz_fail("an existing data file was not read");

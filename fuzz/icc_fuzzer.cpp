@@ -7,7 +7,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static InputFile input("icc-input");
-    static InputFile output("icc-output");
+    static OutputDocument output("icc-output");
     input.set(data, size);
     IccProfile profile = icc_load_file(input.path());
     if (!profile) return 0;

@@ -1,5 +1,6 @@
 #include "input_file.h"
 
+#include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -41,5 +42,31 @@ std::string InputFile::contents() const {
         if (n <= 0) fuzz_fail("cannot read the file back");
         done += static_cast<std::size_t>(n);
     }
+    return bytes;
+}
+
+OutputDocument::OutputDocument(const char* name) {
+    const char* base = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+    std::string pattern = std::string(base) + "/fuzz-output-XXXXXX";
+    if (!mkdtemp(&pattern[0])) fuzz_fail("cannot make the output folder");
+    folder_ = pattern;
+    file_ = folder_ + "/" + name + ".pdf";
+    path_.assign(file_.begin(), file_.end());
+}
+
+OutputDocument::~OutputDocument() {
+    unlink(file_.c_str());
+    rmdir(folder_.c_str());
+}
+
+std::string OutputDocument::contents() const {
+    const int fd = open(file_.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) fuzz_fail("the output document is missing");
+    std::string bytes;
+    char buffer[65536];
+    ssize_t n;
+    while ((n = read(fd, buffer, sizeof buffer)) > 0) bytes.append(buffer, static_cast<std::size_t>(n));
+    close(fd);
+    if (n < 0) fuzz_fail("cannot read the output document");
     return bytes;
 }

@@ -9,7 +9,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static InputFile input("jpeg-input");
-    static InputFile output("jpeg-output");
+    static OutputDocument output("jpeg-output");
     input.set(data, size);
 
     JpegInfo plain{};

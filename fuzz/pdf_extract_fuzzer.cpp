@@ -64,11 +64,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static Scratch scratch;
     input.set(data, size);
     for (int restricted : {0, 1}) {
-        const int handled = pdf_extract_pages(input.path(), scratch.folder_path.c_str(), restricted);
+        // The scratch folder starts empty, so no question can arise: none is answered.
+        const int handled = pdf_extract_pages(input.path(), scratch.folder_path.c_str(), restricted, nullptr);
         const std::size_t written = scratch.clean();
-        // Every file comes from a handled page; a kept existing file counts without one.
-        if (handled < 0 || written > static_cast<std::size_t>(handled))
-            fuzz_fail("more files were written than pages reported");
+        // Success means every page became exactly one file; a failure still never
+        // writes more files than the writer could have made pages (nor any
+        // temporary file, which clean() would count).
+        if (handled < 0 || (handled > 0 && written != static_cast<std::size_t>(handled)) ||
+            written > static_cast<std::size_t>(kMaxDocumentPages))
+            fuzz_fail("the files written do not match the pages reported");
     }
     return 0;
 }

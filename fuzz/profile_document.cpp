@@ -6,7 +6,7 @@
 #include "pdfwriter/skeleton.h"
 #include "pdfwriter/writer.h"
 
-void check_profile_document(const unsigned char* profile, std::size_t held, InputFile& output) {
+void check_profile_document(const unsigned char* profile, std::size_t held, OutputDocument& output) {
     const int components = icc_components(profile);
     if (components != 0 && components != 1 && components != 3 && components != 4)
         fuzz_fail("icc_components gave a count other than 0, 1, 3 or 4");

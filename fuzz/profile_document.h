@@ -7,4 +7,4 @@
 
 // `held` is the number of bytes the profile's block holds. Aborts when an answer
 // breaks what the writer relies on, or the document does not embed the profile whole.
-void check_profile_document(const unsigned char* profile, std::size_t held, InputFile& output);
+void check_profile_document(const unsigned char* profile, std::size_t held, OutputDocument& output);

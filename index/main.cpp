@@ -31,8 +31,13 @@ int main(int argc, char** argv) {
     // an earlier folder was entered to be indexed.
     const std::vector<std::u16string> full = plat::full_paths(args);
     for (std::size_t i = 1; i < args.size(); ++i) {
+        // An argument too deep to be named whole cannot be told a folder or not: it is reported.
+        if (full[i].empty() && !args[i].empty()) {
+            plat::show_error(caption, args[i].c_str());
+            continue;
+        }
         if (!(plat::file_attributes(full[i].c_str()) & plat::attr_folder)) continue;
         if (!index_folder(full[i].c_str(), profile.get())) plat::show_error(caption, args[i].c_str());
     }
-    return 0;
+    return plat::exit_code();
 }

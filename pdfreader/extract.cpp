@@ -1,4 +1,8 @@
 // Taking a document apart: every page's image to a file named after its label.
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "reader.h"
 
 namespace {
@@ -8,9 +12,17 @@ struct CloseOnExit {
     ~CloseOnExit() { reader_close(); }
 };
 
+// The file as the user knows it: the folder as given, then the name.
+std::u16string shown_path(const char16_t* folder, const char16_t* name) {
+    std::u16string path = folder;
+    if (!path.empty() && !plat::is_path_separator(path.back()) && path.size() > plat::drive_length(folder))
+        path += plat::preferred_separator();
+    return path + name;
+}
+
 }  // namespace
 
-int pdf_extract_pages(const char16_t* document, const char16_t* folder, int restricted) {
+int pdf_extract_pages(const char16_t* document, const char16_t* folder, int restricted, OverwriteQuestion ask) {
     CloseOnExit closer;
     int catalog = 0, pages = 0, first_page = 0, end_page = 0, first_image = 0, end_image = 0;
     if (!reader_open(document) || !reader_load_xref() || !reader_find_root(&catalog) ||
@@ -20,23 +32,44 @@ int pdf_extract_pages(const char16_t* document, const char16_t* folder, int rest
     int page_count = end_page - first_page;
     int image_count = end_image - first_image;
     if (restricted && page_count > 1 && image_count > 2) return 0;
-
-    // Files go into the folder by their bare names; if it cannot be made current
-    // they would land wherever the process happens to be, so nothing is written.
-    if (folder[0] != 0 && !plat::dir_change(folder)) return 0;
+    // The writer makes no more pages than its object table holds; a document that
+    // claims more was not made by it, and would only flood the folder.
+    if (page_count > kMaxDocumentPages) return 0;
 
     // One image per page, or one page showing the second of two images (a
     // photograph drawn through a mask).
     bool accepted = page_count >= 1 && (page_count == image_count || (page_count == 1 && image_count == 2));
     if (!accepted) return 0;
 
+    // Files go into the folder by their bare names; if it cannot be made current
+    // they would land wherever the process happens to be, so nothing is written.
+    if (folder[0] != 0 && !plat::dir_change(folder)) return 0;
+
+    std::vector<PageLabel> labels(static_cast<std::size_t>(page_count));
+    if (!reader_page_labels(catalog, page_count, labels.data())) return 0;
+
+    // Every page must come back: a page that cannot is the argument's failure,
+    // though the pages before and after it are still given back.
     int handled = 0;
-    char16_t label[kPageNameUnits];
-    for (int i = 0; i < page_count; ++i) {
-        int image = page_count == 1 ? end_image - 1 : first_image + i;
-        if (!reader_page_label(catalog, i, label)) break;
-        const char16_t* name = label_file_name(label);
-        if (name && reader_save_stream(image, name)) ++handled;
+    bool all_pages = true;
+    std::vector<const char16_t*> names;  // the files of this document so far
+    for (int i = 0; i < page_count && pdf_reader.view.intact(); ++i) {
+        const int image = page_count == 1 ? end_image - 1 : first_image + i;
+        const char16_t* name = label_file_name(labels[static_cast<std::size_t>(i)].data());
+        // Two pages of one name would leave only one of them.
+        const bool repeated = name && std::any_of(names.begin(), names.end(), [name](const char16_t* earlier) {
+                                  return plat::same_file_name(earlier, name);
+                              });
+        if (!name || repeated) {
+            all_pages = false;
+            continue;
+        }
+        names.push_back(name);
+        const std::u16string shown = shown_path(folder, name);
+        if (reader_save_stream(image, name, shown.c_str(), ask) == SaveResult::failed)
+            all_pages = false;
+        else
+            ++handled;
     }
-    return handled;
+    return all_pages && pdf_reader.view.intact() ? handled : 0;
 }

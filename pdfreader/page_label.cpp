@@ -1,5 +1,7 @@
 // Page labels: the catalog's /PageLabels array, decoded from the writer's text
 // strings (UTF-16BE with byte-order mark, or ANSI bytes).
+#include <vector>
+
 #include "reader.h"
 #include "scan.h"
 
@@ -35,24 +37,27 @@ const char16_t* decode(const unsigned char* label, std::size_t length, bool utf1
 
 }  // namespace
 
-const char16_t* reader_page_label(int catalog, int page_index, char16_t* name) {
+int reader_page_labels(int catalog, int page_count, PageLabel* labels) {
+    for (int i = 0; i < page_count; ++i) labels[i][0] = 0;
     ByteSpan text;
-    if (!reader_object_text(catalog, &text)) return nullptr;
+    if (!reader_object_text(catalog, &text)) return 0;
     const unsigned char* end = text.end;
     const unsigned char* key = scan_find(text.begin, end, "/PageLabels");
-    if (!key) return nullptr;
+    if (!key) return 0;
     const unsigned char* p = scan_find_byte(key + 11, end, '[');
-    if (!p) return nullptr;
+    if (!p) return 0;
     ++p;
 
+    // One walk over the array; each entry lands in its page's slot.
+    std::vector<bool> found(static_cast<std::size_t>(page_count > 0 ? page_count : 0));
     unsigned char label[kLabelBytes];
     for (;;) {
-        // The entry's page index; the array's end means there is no such entry.
+        // The entry's page index; the array's end ends the walk.
         while (p < end && !is_digit(*p) && *p != ']') ++p;
         std::int32_t index = 0;
-        if (p >= end || *p == ']' || !scan_number(p, end, &index, &p)) return nullptr;
+        if (p >= end || *p == ']' || !scan_number(p, end, &index, &p)) return 1;
         while (p < end && *p != '(' && *p != ']') ++p;
-        if (p >= end || *p == ']') return nullptr;
+        if (p >= end || *p == ']') return 1;
         ++p;
         bool utf16 = end - p >= 2 && p[0] == 0xFE && p[1] == 0xFF;
         if (utf16) p += 2;
@@ -73,10 +78,11 @@ const char16_t* reader_page_label(int catalog, int page_index, char16_t* name) {
                 too_long = true;
         }
         if (p < end) ++p;  // the closing parenthesis
-        if (index != page_index) continue;
-        if (too_long) return nullptr;
+        // The first entry of a page counts, as a reader looking for it would find it.
+        if (index < 0 || index >= page_count || found[static_cast<std::size_t>(index)] || too_long) continue;
+        found[static_cast<std::size_t>(index)] = true;
         label[length] = label[length + 1] = 0;
-        return decode(label, length, utf16, name);
+        if (!decode(label, length, utf16, labels[index].data())) labels[index][0] = 0;
     }
 }
 

@@ -3,6 +3,7 @@
 // relies on the writer's exact layout and finds everything by fixed keys.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -43,14 +44,29 @@ int reader_find_root(int* catalog);
 int reader_find_pages(int catalog, int* pages);
 int reader_kids_range(int pages, int* first_page, int* end_page);
 int reader_image_range(int pages, int* first_image, int* end_image);
-// Decodes the label of page `page_index` into `name` (kPageNameUnits units).
-// Returns `name`, or null when the label is missing or does not fit.
-const char16_t* reader_page_label(int catalog, int page_index, char16_t* name);
-// Writes the stream data of `object` to a new file `name` in the current
-// directory; asks before replacing an existing one. An image dictionary with
-// "/FileLength S" after its /Length, S not above the length, gives only the
-// first S bytes (the data without their padding).
-int reader_save_stream(int object, const char16_t* name);
+// One page's label: a name of at most kPageNameUnits - 1 units and its zero.
+using PageLabel = std::array<char16_t, kPageNameUnits>;
+// Decodes the labels of pages 0 .. page_count - 1 into `labels` in one pass over
+// the catalog's label array. A label that is missing, or does not fit, stays
+// empty. Returns 0 when the document has no label array.
+int reader_page_labels(int catalog, int page_count, PageLabel* labels);
+
+// The program's answer to the overwrite question for the existing file `path`
+// (the folder as given and the file's name): true replaces it. The reader never
+// asks the user itself.
+using OverwriteQuestion = bool (*)(const char16_t* path);
+// The question's caption and text, for the programs that ask it.
+constexpr char16_t kOverwriteCaption[] = u"復元";
+constexpr char16_t kOverwriteQuestion[] = u"既存のファイルに上書きしますか。";
+
+enum class SaveResult { failed, written, kept };
+// Writes the stream data of `object` to the file `name` in the current directory,
+// through a temporary file, so that a failure leaves nothing behind. An existing
+// file is replaced only when `ask` (may be null) says so about `shown_path`;
+// otherwise it is kept. An image dictionary with "/FileLength S" after its
+// /Length, S not above the length, gives only the first S bytes (the data
+// without their padding).
+SaveResult reader_save_stream(int object, const char16_t* name, const char16_t* shown_path, OverwriteQuestion ask);
 void reader_close();
 
 // The bytes of object `object`, from its "N 0 obj" line up to the next object;
@@ -62,8 +78,11 @@ bool reader_object_text(int object, ByteSpan* text);
 const char16_t* label_file_name(const char16_t* label);
 
 // Writes every page's image of `document` into `folder` (which must exist; an
-// empty folder means the current directory) and returns the number of pages
-// handled: files written, plus existing files the user chose to keep. With
-// `restricted` set, documents of more than one page and more than two images are
-// refused.
-int pdf_extract_pages(const char16_t* document, const char16_t* folder, int restricted);
+// empty folder means the current directory). Returns the number of pages, when
+// every page was written or its existing file kept at the user's word (`ask`,
+// which may be null: keep); 0 when any page was not given back: a label that is
+// missing, repeats, or names no file, a stream that cannot be saved, or a
+// document that changes while it is read. With `restricted` set, documents of
+// more than one page and more than two images are refused, and so is any
+// document of more pages than the writer can make.
+int pdf_extract_pages(const char16_t* document, const char16_t* folder, int restricted, OverwriteQuestion ask);

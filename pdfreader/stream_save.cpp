@@ -1,28 +1,32 @@
-// Writing one object's stream data to a file, straight from the mapping.
+// Writing one object's stream data to a file, from the mapping.
 #include "reader.h"
 #include "scan.h"
 
 #include <algorithm>
 
+#include "platform/output_file.h"
+
 namespace {
 
-constexpr char16_t kOverwriteCaption[] = u"復元";
-constexpr char16_t kOverwriteQuestion[] = u"既存のファイルに上書きしますか。";
+// Written in pieces, each released from the mapping once written, so that the
+// resident size does not grow with the stream.
+constexpr std::size_t kSavePiece = 1u << 20;
 
 }  // namespace
 
-int reader_save_stream(int object, const char16_t* name) {
+SaveResult reader_save_stream(int object, const char16_t* name, const char16_t* shown_path, OverwriteQuestion ask) {
     ByteSpan text;
-    if (!reader_object_text(object, &text)) return 0;
+    if (!reader_object_text(object, &text)) return SaveResult::failed;
     const unsigned char* key = scan_find(text.begin, text.end, "/Length");
-    if (!key) return 0;
+    if (!key) return SaveResult::failed;
     std::int32_t length = 0;
     const unsigned char* p = nullptr;
-    if (!scan_number(scan_skip_to_digit(key + 7, text.end), text.end, &length, &p) || length <= 0) return 0;
+    if (!scan_number(scan_skip_to_digit(key + 7, text.end), text.end, &length, &p) || length <= 0)
+        return SaveResult::failed;
     const unsigned char* keyword = scan_find(p, text.end, "stream\r\n");
-    if (!keyword) return 0;
+    if (!keyword) return SaveResult::failed;
     const unsigned char* data = keyword + 8;
-    if (text.end - data < length) return 0;  // the data would run past the object
+    if (text.end - data < length) return SaveResult::failed;  // the data would run past the object
 
     // A file whose data were padded (veil's image mask) records its own size
     // after /Length; older documents lack the key and give back the padding too.
@@ -33,23 +37,23 @@ int reader_save_stream(int object, const char16_t* name) {
             count = file_length;
     }
 
-    plat::File out;
-    if (!plat::file_open(out, name, plat::OpenMode::create_new)) {
-        // Only an existing file is worth the question; a name that cannot be
-        // created for any other reason (too long, no rights, a folder) fails the
-        // page rather than passing for a file the user kept.
-        if (plat::file_attributes(name) != plat::attr_exists) return 0;
-        if (!plat::ask_yes_no(kOverwriteCaption, kOverwriteQuestion)) return 1;  // kept: still handled
-        if (!plat::file_open(out, name, plat::OpenMode::truncate_existing)) return 0;
-    }
-    // In pieces, each released once written, so that the resident size does not grow with the stream.
-    bool written = true;
-    for (std::size_t done = 0; written && done < static_cast<std::size_t>(count);) {
-        const std::size_t piece = std::min<std::size_t>(1u << 20, static_cast<std::size_t>(count) - done);
-        written = plat::file_write(out, data + done, piece);
+    // Only a file that is there already is worth the question; a folder of that
+    // name fails the page.
+    const unsigned existing = plat::file_attributes(name);
+    if (existing & plat::attr_folder) return SaveResult::failed;
+    const bool replace = existing != 0;
+    if (replace && (ask == nullptr || !ask(shown_path))) return SaveResult::kept;
+
+    plat::OutputFile out;
+    if (!plat::output_create(out, name)) return SaveResult::failed;
+    for (std::size_t done = 0; done < static_cast<std::size_t>(count);) {
+        const std::size_t piece = std::min<std::size_t>(kSavePiece, static_cast<std::size_t>(count) - done);
+        const bool written = plat::file_write(out.file(), data + done, piece);
+        // Bytes read from a document cut short under the mapping are zeros, not its data.
+        if (!written || !pdf_reader.view.intact()) return SaveResult::failed;
         plat::map_release(data + done, piece);
         done += piece;
     }
-    bool closed = plat::file_close(out);  // a full disk may show only here
-    return written && closed;
+    // Without the user's word nothing that appeared at the name meanwhile is replaced.
+    return plat::output_commit(out, replace) ? SaveResult::written : SaveResult::failed;
 }

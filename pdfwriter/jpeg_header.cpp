@@ -165,6 +165,11 @@ bool is_jpeg_extension(const char16_t* ext) {
     return plat::equals_ignoring_case(ext, ".jpg") || plat::equals_ignoring_case(ext, ".jpeg");
 }
 
+bool has_jpeg_extension(const char16_t* path) {
+    plat::PathParts parts;
+    return plat::path_split(path, &parts) && is_jpeg_extension(parts.ext);
+}
+
 int jpeg_read_info(const char16_t* path, JpegInfo* info, IccProfile* profile_out) {
     WalkState state;
     ProfileBlock block;

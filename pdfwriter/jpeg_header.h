@@ -14,6 +14,8 @@ struct JpegInfo {
 // ".jpg" or ".jpeg" in any case: the extensions by which the suite takes a
 // file for a photograph.
 bool is_jpeg_extension(const char16_t* ext);
+// Whether the last component of `path` has one of those extensions.
+bool has_jpeg_extension(const char16_t* path);
 
 // 1 when a frame header with a nonzero component count was found, else 0 (info
 // unchanged). When profile_out is not null it is always set: to the embedded

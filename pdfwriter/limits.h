@@ -15,4 +15,8 @@ constexpr std::size_t kImageEntryBuffer = 256; // image dictionary, soft-mask an
 // read and one write call per piece (512 bytes took ~40 times the system calls).
 constexpr std::size_t kCopyBuffer = 65536;
 constexpr int kMaxPhotos = 300;                // pages of one combine document
+// The most pages a document of the writer can have: each page needs a page
+// object, a content stream and an image beside the catalog, information and
+// page tree, and object numbers end at kMaxObjectTable - 2.
+constexpr int kMaxDocumentPages = (kMaxObjectTable - 2 - 3) / 3;
 constexpr long kMaxOffset = 2147483647L;       // offsets are signed 32-bit

@@ -157,7 +157,7 @@ int pdf_begin_document(PdfDocumentSpec* spec) {
     PdfWriter& w = pdf_writer;
     w.ok = 0;
     spec->creation_time = nullptr;
-    plat::file_close(w.output);
+    plat::output_abandon(w.output);
 
     if (spec->source_path) {
         plat::File source;
@@ -166,7 +166,7 @@ int pdf_begin_document(PdfDocumentSpec* spec) {
             spec->creation_time = &w.source_time;
     }
 
-    if (!plat::file_open(w.output, spec->output_path, plat::OpenMode::create_always)) return 0;
+    if (!plat::output_create(w.output, spec->output_path)) return 0;
 
     // A profile of another colour space than grey, RGB or CMYK has no component
     // count a reader would accept: the document is written as if it had none.
@@ -200,6 +200,6 @@ int pdf_begin_document(PdfDocumentSpec* spec) {
         if (profile) write_icc_stream(profile);
         write_pages(*spec);
     }
-    if (!w.ok) plat::file_close(w.output);  // callers abandon a failed document
+    if (!w.ok) plat::output_abandon(w.output);  // nothing of a failed document stays
     return w.ok;
 }

@@ -38,6 +38,7 @@ bool make_page(PageEntry* page, double width, double height, const char16_t* nam
 PdfDocumentSpec one_page_document(const char16_t* source_path, const char16_t* output_path, const PageEntry* page,
                                   const unsigned char* profile, int font_flags, int image_count);
 
-// Creates the output and writes the skeleton. Returns 1 when every write
-// succeeded; on 0 the output (if it was created) is already closed.
+// Starts the output (a temporary file beside its final name) and writes the
+// skeleton. Returns 1 when every write succeeded; on 0 the temporary file is
+// already gone and the final name untouched.
 int pdf_begin_document(PdfDocumentSpec* spec);

@@ -12,7 +12,7 @@ void pdf_write_bytes(const void* data, std::size_t size) {
         w.ok = 0;
         return;
     }
-    if (size > 0 && !plat::file_write(w.output, data, size)) w.ok = 0;
+    if (size > 0 && !plat::file_write(w.output.file(), data, size)) w.ok = 0;
     w.offset += static_cast<long>(size);
 }
 
@@ -86,7 +86,9 @@ int pdf_end_document() {
         pdf_printf("trailer\r<<\r/Size %d\r/Root 1 0 R\r/Info %d 0 R\r>>\r", size, static_cast<int>(w.info_object));
         pdf_printf("startxref\r%ld\r%%%%EOF\r", static_cast<long>(w.xref_offsets[size]));
     }
-    // Linux may report a full disk only when the file is closed.
-    if (!plat::file_close(w.output)) w.ok = 0;
+    // A document that failed anywhere, or whose close or move fails (a full disk
+    // may show only then), never replaces what stood at its name.
+    if (w.ok && !plat::output_commit(w.output, true)) w.ok = 0;
+    if (!w.ok) plat::output_abandon(w.output);
     return w.ok;
 }

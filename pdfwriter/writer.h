@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "limits.h"
+#include "platform/output_file.h"
 #include "platform/platform.h"
 
 struct PdfWriter {
@@ -13,7 +14,7 @@ struct PdfWriter {
     std::int32_t pages_object = 0;
     std::int32_t first_page_object = 0;
     long offset = 0;  // stays within signed 32 bits; passing 2^31 - 1 clears ok
-    plat::File output;
+    plat::OutputFile output;  // the document is moved to its name only when complete
     int ok = 0;
     std::int32_t first_font_object = 0;
     std::int32_t first_content_object = 0;
@@ -40,4 +41,6 @@ void pdf_write_text_string(const char16_t* text);
 void pdf_begin_object();
 void pdf_end_object();
 int pdf_write_stream_object(const char* dictionary_format, const void* data, long length);
+// Writes the cross-reference table and trailer and puts the document at its
+// name, replacing what was there. Returns ok; on 0 the output path is untouched.
 int pdf_end_document();

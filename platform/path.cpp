@@ -1,5 +1,7 @@
 #include "path.h"
 
+#include "platform.h"
+
 #include <initializer_list>
 
 namespace plat {
@@ -32,10 +34,10 @@ bool copy_range(char16_t* out, std::size_t capacity, const char16_t* begin, cons
 bool path_split(const char16_t* path, PathParts* out) {
     const char16_t* end = path + wide_length(path);
     const char16_t* p = path;
-    const char16_t* drive_end = (end - p >= 2 && p[1] == u':') ? p + 2 : p;
+    const char16_t* drive_end = p + drive_length(p);
     const char16_t* name = drive_end;
     for (const char16_t* q = drive_end; q < end; ++q)
-        if (*q == u'\\' || *q == u'/') name = q + 1;
+        if (is_path_separator(*q)) name = q + 1;
     const char16_t* dot = end;
     for (const char16_t* q = name; q < end; ++q)
         if (*q == u'.') dot = q;
@@ -73,7 +75,12 @@ bool path_title_and_pdf(const PathParts& parts, char16_t* title, char16_t* pdf_p
 bool path_beside(const char16_t* program, const char16_t* relative, char16_t* out) {
     PathParts self;
     out[0] = 0;
-    return relative != nullptr && path_split(program, &self) && path_join(out, self.drive, self.dir, relative);
+    if (relative == nullptr || !path_split(program, &self) || !path_join(out, self.drive, self.dir, relative))
+        return false;
+    // The resources write "data\\sRGB.icc"; the part they added takes this system's separator.
+    for (char16_t* p = out + wide_length(self.drive) + wide_length(self.dir); *p; ++p)
+        if (*p == u'\\' || *p == u'/') *p = preferred_separator();
+    return true;
 }
 
 bool equals_ignoring_case(const char16_t* text, const char* ascii_lower) {

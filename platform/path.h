@@ -11,7 +11,7 @@ constexpr std::size_t kPartCapacity = 256;  // 255 units and the terminating zer
 
 struct PathParts {
     char16_t drive[3];             // "C:" or empty
-    char16_t dir[kPartCapacity];   // up to and including the last '\' or '/'
+    char16_t dir[kPartCapacity];   // up to and including the last separator
     char16_t base[kPartCapacity];  // the rest up to its last dot
     char16_t ext[kPartCapacity];   // from that dot, dot included
 };
@@ -31,7 +31,8 @@ bool path_join(char16_t* out, const char16_t* a, const char16_t* b, const char16
 bool path_title_and_pdf(const PathParts& parts, char16_t* title, char16_t* pdf_path);
 
 // A file in the program's own folder: the drive and directory of `program`
-// joined with `relative` (such as "data\sRGB.icc"). False when it does not fit.
+// joined with `relative` (such as "data\sRGB.icc", whose separators become the
+// system's own). False when it does not fit.
 bool path_beside(const char16_t* program, const char16_t* relative, char16_t* out);
 
 // Compares a wide text with a lower-case ASCII text without regard to ASCII case.

@@ -13,10 +13,8 @@ namespace plat {
 // ---- Files -----------------------------------------------------------------
 
 enum class OpenMode {
-    read_existing,      // open an existing file for reading
-    create_always,      // create for writing, replacing any existing file
-    create_new,         // create for writing only if nothing exists there yet
-    truncate_existing,  // open an existing file for writing, cut to zero length
+    read_existing,  // open an existing regular file (or a link to one) for reading
+    create_new,     // create for writing only if nothing exists there yet
 };
 
 enum class SeekFrom { begin, current, end };
@@ -40,7 +38,9 @@ private:
     int fd_ = -1;
 };
 
-// Opens `path`; on failure the file stays closed and false is returned.
+// Opens `path`; on failure the file stays closed and false is returned. Only a
+// regular file is opened for reading: folders, FIFOs, devices and sockets are
+// refused at once, without blocking.
 bool file_open(File& file, const char16_t* path, OpenMode mode);
 // Reads up to `size` bytes; `*got` receives the count (0 at end of file).
 // False only when the read itself fails.
@@ -82,6 +82,10 @@ bool dir_create(const char16_t* path);
 bool dir_remove(const char16_t* path);  // only an empty folder
 bool dir_change(const char16_t* path);
 bool file_remove(const char16_t* path);
+// Moves the file `from` to the name `to` in the same folder, in one step. With
+// `replace`, whatever file or link stands at `to` is replaced (a link itself,
+// never what it points to); without it the move fails when anything is there.
+bool file_rename(const char16_t* from, const char16_t* to, bool replace);
 
 // Lists the names in a folder that match a `*`/`?` pattern without regard to
 // ASCII case (Windows semantics), in the order the file system gives them,
@@ -112,11 +116,23 @@ bool wildcard_match(const char16_t* pattern, const char16_t* name);
 // `path` made absolute against the current directory, without resolving links
 // or "." and ".." (as GetFullPathNameW does on Windows); an absolute path comes
 // back unchanged, and so does an empty one. Empty when the current directory
-// cannot be had.
+// cannot be had or the result is longer than the system takes.
 std::u16string full_path(const char16_t* path);
 // Every path made absolute now, before the process changes its directory; a path
-// that cannot be made absolute stays as it is.
+// that cannot be made absolute becomes empty.
 std::vector<std::u16string> full_paths(const std::vector<std::u16string>& paths);
+
+// ---- Path syntax -----------------------------------------------------------
+
+// Whether `c` separates path components: '/' on Linux; '\\' and '/' on Windows.
+bool is_path_separator(char16_t c);
+// The separator this system writes between components.
+char16_t preferred_separator();
+// The length of a drive prefix ("C:") at the start of `path`: 2 on Windows, 0 elsewhere.
+std::size_t drive_length(const char16_t* path);
+// Whether two names in one folder name the same file: exactly equal on Linux,
+// equal without regard to case on Windows.
+bool same_file_name(const char16_t* a, const char16_t* b);
 
 // ---- File mapping ----------------------------------------------------------
 
@@ -133,6 +149,9 @@ public:
     const unsigned char* data() const { return data_; }
     std::size_t size() const { return size_; }
     bool is_mapped() const { return data_ != nullptr || mapped_empty_; }
+    // False once part of the file was found missing under the view (another
+    // process cut the file short): those bytes read as zeros, never as a crash.
+    bool intact() const;
     void reset();
 
 private:
@@ -140,6 +159,7 @@ private:
     const unsigned char* data_ = nullptr;
     std::size_t size_ = 0;
     bool mapped_empty_ = false;
+    int guard_ = -1;  // the backend's record of this view, or -1
 };
 
 // Maps the first `size` bytes of `file` read-only.
@@ -179,13 +199,18 @@ inline std::uint32_t read_be32(const unsigned char* p) {
 
 // ---- The user ----------------------------------------------------------------
 
-// One line on standard error: "caption: text".
+// One line on standard error: "caption: text". Every report counts towards the
+// process's exit code.
 void show_error(const char16_t* caption, const char16_t* text);
-// Asks a yes/no question on the terminal (No is the default); without a terminal
-// on standard input the answer is No without asking.
-bool ask_yes_no(const char16_t* caption, const char16_t* question);
+// Asks a yes/no question about the file `name` (No is the default): on a
+// terminal "caption: name: question [y/N]"; without a terminal on standard
+// input the answer is No without asking.
+bool ask_yes_no(const char16_t* caption, const char16_t* name, const char16_t* question);
 
 // ---- Process ---------------------------------------------------------------
+
+// 1 when at least one argument was reported with show_error, else 0.
+int exit_code();
 
 // The command line as UTF-16 arguments; argument 0 is the executable's own path.
 std::vector<std::u16string> command_line(int argc, char** argv);

@@ -2,7 +2,10 @@
 #include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
+#include <limits.h>
 #include <iconv.h>
+#include <signal.h>
+#include <stdio.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <time.h>
@@ -12,19 +15,16 @@
 #include <cstring>
 #include <string>
 
+#include "backend.h"
 #include "platform.h"
 
 namespace plat {
 
 namespace {
 
-// Windows paths may use either separator; Linux wants '/'.
-std::string native_path(const char16_t* path) {
-    std::string out = utf16_to_utf8(path);
-    for (char& c : out)
-        if (c == '\\') c = '/';
-    return out;
-}
+// Only '/' separates on Linux: a backslash is an ordinary character of a name
+// and is passed on as it is.
+std::string native_path(const char16_t* path) { return utf16_to_utf8(path); }
 
 char16_t fold(char16_t c) { return (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - u'a' + u'A') : c; }
 
@@ -96,20 +96,21 @@ int File::release() {
 
 bool file_open(File& file, const char16_t* path, OpenMode mode) {
     file_close(file);
-    int flags = O_CLOEXEC;
-    switch (mode) {
-        case OpenMode::read_existing: flags |= O_RDONLY; break;
-        case OpenMode::create_always: flags |= O_WRONLY | O_CREAT | O_TRUNC; break;
-        case OpenMode::create_new: flags |= O_WRONLY | O_CREAT | O_EXCL; break;
-        case OpenMode::truncate_existing: flags |= O_WRONLY | O_TRUNC; break;
-    }
     std::string native = native_path(path);
     if (native.empty()) return false;
-    int fd = open(native.c_str(), flags, 0666);
+    if (mode == OpenMode::create_new) {
+        // O_EXCL also refuses a link standing at the name: nothing is written through one.
+        int fd = open(native.c_str(), O_CLOEXEC | O_WRONLY | O_CREAT | O_EXCL, 0666);
+        if (fd < 0) return false;
+        file.adopt(fd);
+        return true;
+    }
+    // Non-blocking, so that a FIFO named like a photograph cannot hold the run;
+    // anything but a regular file is refused before a byte is read.
+    int fd = open(native.c_str(), O_CLOEXEC | O_RDONLY | O_NONBLOCK);
     if (fd < 0) return false;
-    // A folder is not a file: Windows refuses to open one as a file, and so do we.
     struct stat info;
-    if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || fcntl(fd, F_SETFL, 0) != 0) {
         close(fd);
         return false;
     }
@@ -220,26 +221,49 @@ bool file_remove(const char16_t* path) {
     return !native.empty() && unlink(native.c_str()) == 0;
 }
 
+bool file_rename(const char16_t* from, const char16_t* to, bool replace) {
+    std::string source = native_path(from);
+    std::string target = native_path(to);
+    if (source.empty() || target.empty()) return false;
+    if (replace) return rename(source.c_str(), target.c_str()) == 0;
+    if (renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS) return false;
+    // A file system without the no-replace move: a hard link fails the same way
+    // when the name is taken.
+    if (link(source.c_str(), target.c_str()) != 0) return false;
+    unlink(source.c_str());
+    return true;
+}
+
+// ---- Path syntax -----------------------------------------------------------
+
+bool is_path_separator(char16_t c) { return c == u'/'; }
+
+char16_t preferred_separator() { return u'/'; }
+
+std::size_t drive_length(const char16_t*) { return 0; }
+
+bool same_file_name(const char16_t* a, const char16_t* b) { return std::u16string(a) == std::u16string(b); }
+
 std::u16string full_path(const char16_t* path) {
     // An empty path names nothing; it must not become the current directory.
-    if (path[0] == 0 || path[0] == u'/' || path[0] == u'\\') return path;
+    if (path[0] == 0 || path[0] == u'/') return path;
     std::string cwd(4096, '\0');
     while (getcwd(&cwd[0], cwd.size()) == nullptr) {
         if (errno != ERANGE || cwd.size() > (1u << 20)) return std::u16string();
         cwd.resize(cwd.size() * 2);
     }
     cwd.resize(std::strlen(cwd.c_str()));
-    std::u16string out = utf8_to_utf16(cwd);
-    if (out.empty() || out.back() != u'/') out += u'/';
-    return out + path;
+    if (cwd.empty() || cwd.back() != '/') cwd += '/';
+    cwd += native_path(path);
+    // A path the system cannot use whole is no path at all.
+    if (cwd.size() >= PATH_MAX) return std::u16string();
+    return utf8_to_utf16(cwd);
 }
 
 std::vector<std::u16string> full_paths(const std::vector<std::u16string>& paths) {
     std::vector<std::u16string> out;
-    for (const std::u16string& path : paths) {
-        std::u16string full = full_path(path.c_str());
-        out.push_back(full.empty() ? path : full);
-    }
+    for (const std::u16string& path : paths) out.push_back(full_path(path.c_str()));
     return out;
 }
 
@@ -292,13 +316,68 @@ bool dir_next(DirListing& listing, char16_t* name, std::size_t capacity) {
 
 // ---- File mapping ----------------------------------------------------------
 
+// Linux cannot keep another process from cutting a mapped file short; touching a
+// page past the new end raises SIGBUS. Each view is guarded: the handler puts a
+// page of zeros where the file's page was and marks the view, so a reader sees
+// zeros and asks intact() instead of dying.
+namespace {
+
+constexpr int kGuardSlots = 8;
+
+struct MapGuard {
+    std::uintptr_t begin;
+    std::uintptr_t end;  // 0 when the slot is free
+    volatile sig_atomic_t faulted;
+};
+
+MapGuard map_guards[kGuardSlots];
+
+void on_bus_error(int signal, siginfo_t* info, void*) {
+    const std::uintptr_t address = reinterpret_cast<std::uintptr_t>(info->si_addr);
+    for (MapGuard& guard : map_guards) {
+        if (guard.end == 0 || address < guard.begin || address >= guard.end) continue;
+        const std::uintptr_t page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+        void* at = reinterpret_cast<void*>(address / page * page);
+        if (mmap(at, page, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) == MAP_FAILED) break;
+        guard.faulted = 1;
+        return;
+    }
+    // Not one of ours: the default action, when the access is retried.
+    struct sigaction fallback {};
+    fallback.sa_handler = SIG_DFL;
+    sigaction(signal, &fallback, nullptr);
+}
+
+int guard_view(const unsigned char* data, std::size_t size) {
+    static bool installed = false;
+    if (!installed) {
+        struct sigaction action {};
+        action.sa_sigaction = on_bus_error;
+        action.sa_flags = SA_SIGINFO;
+        sigemptyset(&action.sa_mask);
+        if (sigaction(SIGBUS, &action, nullptr) != 0) return -1;
+        installed = true;
+    }
+    for (int i = 0; i < kGuardSlots; ++i) {
+        if (map_guards[i].end != 0) continue;
+        map_guards[i].faulted = 0;
+        map_guards[i].begin = reinterpret_cast<std::uintptr_t>(data);
+        map_guards[i].end = map_guards[i].begin + size;
+        return i;
+    }
+    return -1;
+}
+
+}  // namespace
+
 MappedView::~MappedView() { reset(); }
 
 MappedView::MappedView(MappedView&& other) noexcept
-    : data_(other.data_), size_(other.size_), mapped_empty_(other.mapped_empty_) {
+    : data_(other.data_), size_(other.size_), mapped_empty_(other.mapped_empty_), guard_(other.guard_) {
     other.data_ = nullptr;
     other.size_ = 0;
     other.mapped_empty_ = false;
+    other.guard_ = -1;
 }
 
 MappedView& MappedView::operator=(MappedView&& other) noexcept {
@@ -307,15 +386,20 @@ MappedView& MappedView::operator=(MappedView&& other) noexcept {
         std::swap(data_, other.data_);
         std::swap(size_, other.size_);
         std::swap(mapped_empty_, other.mapped_empty_);
+        std::swap(guard_, other.guard_);
     }
     return *this;
 }
 
+bool MappedView::intact() const { return guard_ < 0 || map_guards[guard_].faulted == 0; }
+
 void MappedView::reset() {
     if (data_) munmap(const_cast<unsigned char*>(data_), size_);
+    if (guard_ >= 0) map_guards[guard_].end = 0;
     data_ = nullptr;
     size_ = 0;
     mapped_empty_ = false;
+    guard_ = -1;
 }
 
 void map_release(const unsigned char* begin, std::size_t size) {
@@ -336,6 +420,11 @@ bool map_file(File& file, std::size_t size, MappedView& view) {
     if (p == MAP_FAILED) return false;
     view.data_ = static_cast<const unsigned char*>(p);
     view.size_ = size;
+    view.guard_ = guard_view(view.data_, size);
+    if (view.guard_ < 0) {  // an unguarded view could end the process
+        view.reset();
+        return false;
+    }
     return true;
 }
 
@@ -463,13 +552,15 @@ std::size_t ansi_to_wide(const char* bytes, std::size_t size, char16_t* out, std
 // ---- The user ----------------------------------------------------------------
 
 void show_error(const char16_t* caption, const char16_t* text) {
+    count_report();
     std::fprintf(stderr, "%s: %s\n", utf16_to_utf8(caption).c_str(), utf16_to_utf8(text).c_str());
     std::fflush(stderr);
 }
 
-bool ask_yes_no(const char16_t* caption, const char16_t* question) {
+bool ask_yes_no(const char16_t* caption, const char16_t* name, const char16_t* question) {
     if (!isatty(STDIN_FILENO)) return false;  // No is the default button
-    std::fprintf(stderr, "%s: %s [y/N] ", utf16_to_utf8(caption).c_str(), utf16_to_utf8(question).c_str());
+    std::fprintf(stderr, "%s: %s: %s [y/N] ", utf16_to_utf8(caption).c_str(), utf16_to_utf8(name).c_str(),
+                 utf16_to_utf8(question).c_str());
     std::fflush(stderr);
     char line[64];
     if (!std::fgets(line, sizeof line, stdin)) return false;

@@ -14,14 +14,6 @@ namespace {
 constexpr std::size_t kContentBuffer = 256;
 constexpr int kColourComponents = 3;
 
-// The image writer takes only these names; anything else is refused before a
-// document is begun, so no document is ever closed short of its photograph.
-bool has_jpeg_extension(const char16_t* path) {
-    plat::PathParts parts;
-    if (!plat::path_split(path, &parts)) return false;
-    return is_jpeg_extension(parts.ext);
-}
-
 // White over the whole page, then the photograph (/Im1) scaled to it. Returns
 // the length, or -1 when the text does not fit `capacity`.
 long sepia_content(double page_width, double page_height, char* out, std::size_t capacity) {
@@ -35,6 +27,7 @@ long sepia_content(double page_width, double page_height, char* out, std::size_t
 
 int convert_to_sepia(const char16_t* mask_path, const char16_t* title, const char16_t* photo_path,
                      const unsigned char* profile, const char16_t* output_path) {
+    // The image writer takes only these names: refused before a document is begun.
     if (!has_jpeg_extension(photo_path)) return 0;
     JpegInfo info;
     if (!jpeg_read_info(photo_path, &info, nullptr)) return 0;

@@ -35,5 +35,5 @@ int main(int argc, char** argv) {
         if (!convert_argument(args[i].c_str(), mask_path, toning.get()))
             plat::show_error(sepia::kErrorCaption, args[i].c_str());
     }
-    return 0;
+    return plat::exit_code();
 }

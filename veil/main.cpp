@@ -45,5 +45,5 @@ int main(int argc, char** argv) {
         }
         if (!split || !hide_argument(argument, parts)) plat::show_error(caption, argument);
     }
-    return 0;
+    return plat::exit_code();
 }

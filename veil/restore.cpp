@@ -1,6 +1,7 @@
 #include "restore.h"
 
 #include "pdfreader/reader.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -8,8 +9,10 @@ namespace {
 // back one file, or the photographs of a small document.
 constexpr int kRestrictToSmallDocuments = 1;
 
+bool ask_overwrite(const char16_t* path) { return plat::ask_yes_no(kOverwriteCaption, path, kOverwriteQuestion); }
+
 }  // namespace
 
 int restore_document(const char16_t* document_path, const char16_t* folder) {
-    return pdf_extract_pages(document_path, folder, kRestrictToSmallDocuments) > 0;
+    return pdf_extract_pages(document_path, folder, kRestrictToSmallDocuments, ask_overwrite) > 0;
 }

@@ -93,8 +93,9 @@ bool write_document(const std::string& path, const std::vector<std::u16string>& 
     return pdf_end_document() == 1;
 }
 
-int extract(const std::string& document, const std::string& folder, int restricted = 0) {
-    return pdf_extract_pages(wide(document).c_str(), wide(folder).c_str(), restricted);
+int extract(const std::string& document, const std::string& folder, int restricted = 0,
+            OverwriteQuestion ask = nullptr) {
+    return pdf_extract_pages(wide(document).c_str(), wide(folder).c_str(), restricted, ask);
 }
 
 class PdfReaderTest : public ::testing::Test {
@@ -152,10 +153,11 @@ TEST_F(PdfReaderTest, StepsFindTheWritersObjectPlan) {
     ASSERT_TRUE(reader_image_range(pages, &first_image, &end_image));
     EXPECT_EQ(first_image, 10);
     EXPECT_EQ(end_image, 13);
-    char16_t name[kPageNameUnits];
-    ASSERT_NE(reader_page_label(catalog, 2, name), nullptr);
-    EXPECT_EQ(std::u16string(name), u"c.jpg");
-    EXPECT_EQ(reader_page_label(catalog, 3, name), nullptr) << "there is no fourth label";
+    PageLabel labels[4];
+    ASSERT_TRUE(reader_page_labels(catalog, 4, labels));
+    EXPECT_EQ(std::u16string(labels[0].data()), u"a.jpg");
+    EXPECT_EQ(std::u16string(labels[2].data()), u"c.jpg");
+    EXPECT_EQ(labels[3][0], 0) << "there is no fourth label";
     reader_close();
     reader_close();  // closing twice is harmless
     EXPECT_FALSE(pdf_reader.file.is_open());
@@ -210,13 +212,55 @@ TEST_F(PdfReaderTest, ExistingFileIsKeptWithoutATerminalAndStillCounts) {
     EXPECT_TRUE(file_exists(out_ + "/b.jpg"));
 }
 
-TEST_F(PdfReaderTest, AStreamThatCannotBeSavedIsSkippedAndTheNextPageHandled) {
+TEST_F(PdfReaderTest, AStreamThatCannotBeSavedFailsTheDocumentAndTheOtherPagesStillComeBack) {
     std::string doc = dir_ / "doc.pdf";
     Image broken = jpeg_image(photo(2));
     broken.data.clear();  // "/Length 0"
     ASSERT_TRUE(write_document(doc, {u"a.jpg", u"b.jpg", u"c.jpg"}, {jpeg_image(photo(1)), broken, jpeg_image(photo(3))}));
-    EXPECT_EQ(extract(doc, out_), 2);
+    EXPECT_EQ(extract(doc, out_), 0) << "a page that is not given back fails the document";
     EXPECT_EQ(list_folder(out_), (std::vector<std::string>{"a.jpg", "c.jpg"}));
+}
+
+TEST_F(PdfReaderTest, ALengthRunningPastTheFileFailsThePageAndLeavesNoFile) {
+    std::string doc = dir_ / "doc.pdf";
+    Image first = jpeg_image(photo(1)), last = jpeg_image(photo(2));
+    ASSERT_TRUE(write_document(doc, {u"a.jpg", u"b.jpg"}, {first, last}));
+    std::string bytes = read_file(doc);
+    // The last image's /Length made far larger, same number of digits.
+    const std::string length = "/Length " + std::to_string(last.data.size());
+    std::size_t at = bytes.rfind(length);
+    ASSERT_NE(at, std::string::npos);
+    bytes.replace(at, length.size(), "/Length " + std::string(std::to_string(last.data.size()).size(), '9'));
+    ASSERT_TRUE(write_file(doc, bytes));
+    EXPECT_EQ(extract(doc, out_), 0);
+    EXPECT_EQ(list_folder(out_), (std::vector<std::string>{"a.jpg"})) << "no cut or temporary file stays";
+    EXPECT_TRUE(read_file(out_ + "/a.jpg") == first.data);
+}
+
+TEST_F(PdfReaderTest, RepeatedLabelsFailTheirPageAndNeverOverwriteTheFirst) {
+    std::string doc = dir_ / "doc.pdf";
+    Image first = jpeg_image(photo(1));
+    // "x/a.jpg" reduces to the same name as "a.jpg".
+    ASSERT_TRUE(write_document(doc, {u"a.jpg", u"x/a.jpg", u"b.jpg"},
+                               {first, jpeg_image(photo(2)), jpeg_image(photo(3))}));
+    EXPECT_EQ(extract(doc, out_), 0);
+    EXPECT_EQ(list_folder(out_), (std::vector<std::string>{"a.jpg", "b.jpg"}));
+    EXPECT_TRUE(read_file(out_ + "/a.jpg") == first.data) << "the first page of the name keeps it";
+}
+
+TEST_F(PdfReaderTest, MorePagesThanTheWriterCanMakeAreRefused) {
+    // Labels and pages the writer's own object table could never hold.
+    const int pages = kMaxDocumentPages + 1;
+    std::vector<std::u16string> labels;
+    std::vector<Image> images;
+    for (int i = 0; i < pages; ++i) {
+        labels.push_back(u"p" + wide(std::to_string(i)) + u".jpg");
+        images.push_back(jpeg_image(photo(1)));
+    }
+    std::string doc = dir_ / "doc.pdf";
+    if (!write_document(doc, labels, images)) GTEST_SKIP() << "the writer itself refuses so many pages";
+    EXPECT_EQ(extract(doc, out_), 0);
+    EXPECT_TRUE(list_folder(out_).empty());
 }
 
 TEST_F(PdfReaderTest, TheTargetFolderDecidesWhereFilesGo) {
@@ -254,7 +298,7 @@ TEST_F(PdfReaderTest, ANameThatCannotBeCreatedFailsItsPageWithoutAQuestion) {
     ASSERT_TRUE(plat::dir_create(wide(out_ + "/taken.jpg").c_str()));
     ASSERT_TRUE(write_document(doc, {too_long, u"taken.jpg", u"fine.jpg"},
                                {jpeg_image(photo(1)), jpeg_image(photo(2)), jpeg_image(photo(3))}));
-    EXPECT_EQ(extract(doc, out_), 1) << "only fine.jpg was written";
+    EXPECT_EQ(extract(doc, out_), 0) << "two pages could not be written";
     EXPECT_EQ(list_folder(out_), (std::vector<std::string>{"fine.jpg", "taken.jpg"}));
     EXPECT_TRUE(is_directory(out_ + "/taken.jpg"));
 }
@@ -262,8 +306,9 @@ TEST_F(PdfReaderTest, ANameThatCannotBeCreatedFailsItsPageWithoutAQuestion) {
 // Builds a catalog by hand around a /PageLabels array and asks for its labels.
 class LabelArray : public PdfReaderTest {
 protected:
-    // Page i's label from a one-object document whose catalog holds `array`.
-    const char16_t* label(const std::string& array, int page) {
+    // Page i's label from a one-object document whose catalog holds `array`;
+    // empty when it is missing or does not fit.
+    std::u16string label(const std::string& array, int page) {
         // Padded so that the trailer searches, which look back 256 bytes, stay inside.
         std::string body = "1 0 obj\r<<\r/Type /Catalog\r/PageLabels << /Nums [\r" + array + "]\r>>\r>>\rendobj\r" +
                            std::string(256, ' ');
@@ -277,11 +322,11 @@ protected:
         std::string path = dir_ / "labels.pdf";
         EXPECT_TRUE(write_file(path, doc));
         EXPECT_TRUE(reader_open(wide(path).c_str()) && reader_load_xref());
-        const char16_t* result = reader_page_label(1, page, name_);
+        std::vector<PageLabel> labels(static_cast<std::size_t>(page) + 1);
+        EXPECT_TRUE(reader_page_labels(1, page + 1, labels.data()));
         reader_close();
-        return result;
+        return labels[static_cast<std::size_t>(page)].data();
     }
-    char16_t name_[kPageNameUnits];
 };
 
 TEST_F(LabelArray, EscapesAndEncodingsAreDecoded) {
@@ -309,9 +354,8 @@ TEST_F(LabelArray, EscapesAndEncodingsAreDecoded) {
         {"259 code units, the longest name", "0 << /P (" + bom + longest + ") >>\r", 0, std::u16string(259, u'a')},
     };
     for (const Case& c : cases) {
-        const char16_t* got = label(c.array, c.page);
-        ASSERT_NE(got, nullptr) << c.what;
-        EXPECT_EQ(std::u16string(got), c.expected) << c.what << ": got " << utf8(got);
+        const std::u16string got = label(c.array, c.page);
+        EXPECT_EQ(got, c.expected) << c.what << ": got " << utf8(got);
     }
 }
 
@@ -330,11 +374,10 @@ TEST_F(LabelArray, MissingOrOverlongLabelsAreNotFound) {
         {"the array is empty", "", 0},
         {"an ANSI label of more than 259 characters", "0 << /P (" + std::string(300, 'a') + ") >>\r", 0},
     };
-    for (const Case& c : cases) EXPECT_EQ(label(c.array, c.page), nullptr) << c.what;
+    for (const Case& c : cases) EXPECT_EQ(label(c.array, c.page), u"") << c.what;
     // A label too long for the buffer is still passed over whole.
-    const char16_t* after = label(too_long + "1 << /P (b) >>\r", 1);
-    ASSERT_NE(after, nullptr);
-    EXPECT_EQ(std::u16string(after), u"b");
+    EXPECT_EQ(label(too_long + "1 << /P (b) >>\r", 1), u"b");
+    EXPECT_EQ(label("0 << /P (a) >>\r0 << /P (b) >>\r", 0), u"a") << "the first entry of a page counts";
 }
 
 TEST(LabelFileName, APathIsReducedToItsLastComponent) {
@@ -363,12 +406,12 @@ TEST_F(PdfReaderTest, LabelsNamingPathsStayInTheFolder) {
     std::string doc = dir_ / "doc.pdf";
     ASSERT_TRUE(write_document(doc, {u"../escape.jpg", u"..", u"sub\\inner.jpg"},
                                {jpeg_image(photo(1)), jpeg_image(photo(2)), jpeg_image(photo(3))}));
-    EXPECT_EQ(extract(doc, out_), 2) << "the page labelled \"..\" is not written and not counted";
+    EXPECT_EQ(extract(doc, out_), 0) << "the page labelled \"..\" is not written, which fails the document";
     EXPECT_EQ(list_folder(out_), (std::vector<std::string>{"escape.jpg", "inner.jpg"}));
     EXPECT_FALSE(file_exists(dir_ / "escape.jpg"));
 }
 
-TEST_F(PdfReaderTest, AMissingLabelStopsTheLoopAndKeepsWhatWasWritten) {
+TEST_F(PdfReaderTest, AMissingLabelFailsItsPageAndTheOthersStillComeBack) {
     std::string doc = dir_ / "doc.pdf";
     ASSERT_TRUE(write_document(doc, {u"a.jpg", u"b.jpg", u"c.jpg", u"d.jpg"},
                                {jpeg_image(photo(1)), jpeg_image(photo(2)), jpeg_image(photo(3)), jpeg_image(photo(4))}));
@@ -378,8 +421,8 @@ TEST_F(PdfReaderTest, AMissingLabelStopsTheLoopAndKeepsWhatWasWritten) {
     ASSERT_NE(at, std::string::npos);
     bytes[at + 1] = '7';
     ASSERT_TRUE(write_file(doc, bytes));
-    EXPECT_EQ(extract(doc, out_), 2);
-    EXPECT_EQ(list_folder(out_), (std::vector<std::string>{"a.jpg", "b.jpg"}));
+    EXPECT_EQ(extract(doc, out_), 0);
+    EXPECT_EQ(list_folder(out_), (std::vector<std::string>{"a.jpg", "b.jpg", "d.jpg"}));
 }
 
 // ---- The file's own length (padded data) -----------------------------------------

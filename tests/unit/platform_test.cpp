@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <string>
 
+#include "platform/output_file.h"
 #include "platform/path.h"
 #include "platform/platform.h"
 #include "tests/support/files.h"
@@ -135,7 +140,6 @@ TEST(Files, OpenModesBehaveAsTheirNamesSay) {
     std::u16string path = wide(dir / "f.bin");
     plat::File f;
     EXPECT_FALSE(plat::file_open(f, path.c_str(), plat::OpenMode::read_existing));
-    EXPECT_FALSE(plat::file_open(f, path.c_str(), plat::OpenMode::truncate_existing));
     ASSERT_TRUE(plat::file_open(f, path.c_str(), plat::OpenMode::create_new));
     EXPECT_TRUE(plat::file_write(f, "12345", 5));
     EXPECT_TRUE(plat::file_close(f));
@@ -147,19 +151,70 @@ TEST(Files, OpenModesBehaveAsTheirNamesSay) {
     EXPECT_TRUE(plat::file_read_exact(f, &c, 1));
     EXPECT_EQ(c, '4');
     EXPECT_FALSE(plat::file_seek(f, -10, plat::SeekFrom::current));
-    ASSERT_TRUE(plat::file_open(f, path.c_str(), plat::OpenMode::truncate_existing));
-    plat::file_close(f);
-    EXPECT_EQ(read_file(dir / "f.bin"), "");
-    // A folder is never opened as a file, and backslashes separate like slashes.
-    EXPECT_FALSE(plat::file_open(f, wide(dir.path()).c_str(), plat::OpenMode::read_existing));
-    write_file(dir / "g.txt", "g");
-    EXPECT_TRUE(plat::file_open(f, wide(dir.path() + "\\g.txt").c_str(), plat::OpenMode::read_existing));
+    // A link to a regular file is opened; create-new never writes through a link.
+    ASSERT_EQ(symlink((dir / "f.bin").c_str(), (dir / "link").c_str()), 0);
+    EXPECT_TRUE(plat::file_open(f, wide(dir / "link").c_str(), plat::OpenMode::read_existing));
+    EXPECT_FALSE(plat::file_open(f, wide(dir / "link").c_str(), plat::OpenMode::create_new));
+    EXPECT_EQ(read_file(dir / "f.bin"), "12345");
 }
 
-TEST(Files, WriteToAFullDeviceFails) {
+TEST(Files, OnlyRegularFilesAreOpenedForReadingAndNothingBlocks) {
+    TempDir dir;
+    ASSERT_EQ(mkfifo((dir / "fifo.jpg").c_str(), 0600), 0);
+    ASSERT_EQ(symlink("/dev/zero", (dir / "zero.jpg").c_str()), 0);
+    ASSERT_EQ(symlink((dir / "fifo.jpg").c_str(), (dir / "to-fifo.jpg").c_str()), 0);
     plat::File f;
-    ASSERT_TRUE(plat::file_open(f, u"/dev/full", plat::OpenMode::create_always));
-    EXPECT_FALSE(plat::file_write(f, "x", 1));
+    // A FIFO would block a plain open until a writer comes: it must fail at once.
+    for (const std::string& name : {std::string("fifo.jpg"), std::string("zero.jpg"), std::string("to-fifo.jpg"),
+                                    std::string("")})
+        EXPECT_FALSE(plat::file_open(f, wide(dir / name).c_str(), plat::OpenMode::read_existing)) << name;
+    EXPECT_FALSE(plat::file_open(f, u"/dev/null", plat::OpenMode::read_existing));
+}
+
+TEST(Files, BackslashIsAnOrdinaryCharacterOfAName) {
+    TempDir dir;
+    ASSERT_TRUE(write_file(dir / "a\\b.txt", "name with a backslash"));
+    plat::File f;
+    EXPECT_TRUE(plat::file_open(f, wide(dir / "a\\b.txt").c_str(), plat::OpenMode::read_existing));
+    EXPECT_EQ(read_file(dir / "a\\b.txt"), "name with a backslash");
+    EXPECT_FALSE(plat::file_open(f, wide(dir.path() + "\\a\\b.txt").c_str(), plat::OpenMode::read_existing))
+        << "a backslash never separates";
+    EXPECT_EQ(plat::file_attributes(wide(dir.path() + "\\..").c_str()), 0u);
+}
+
+TEST(Files, AFailedWriteIsReportedAtTheLimit) {
+    // A file-size limit stands for a full disk; the signal it raises is ignored
+    // so that the write itself fails.
+    TempDir dir;
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    void (*previous)(int) = signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 4;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    plat::File f;
+    const bool opened = plat::file_open(f, wide(dir / "x").c_str(), plat::OpenMode::create_new);
+    const bool wrote = plat::file_write(f, "123456", 6);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    signal(SIGXFSZ, previous);
+    ASSERT_TRUE(opened);
+    EXPECT_FALSE(wrote);
+}
+
+TEST(Files, RenameReplacesOnlyWhenAskedAndNeverWritesThroughALink) {
+    TempDir dir;
+    write_file(dir / "important.txt", "keep me");
+    ASSERT_EQ(symlink((dir / "important.txt").c_str(), (dir / "out.pdf").c_str()), 0);
+    write_file(dir / "new", "new document");
+    EXPECT_FALSE(plat::file_rename(wide(dir / "new").c_str(), wide(dir / "out.pdf").c_str(), false))
+        << "a link is something standing at the name";
+    ASSERT_TRUE(plat::file_rename(wide(dir / "new").c_str(), wide(dir / "out.pdf").c_str(), true));
+    EXPECT_EQ(read_file(dir / "important.txt"), "keep me");
+    EXPECT_EQ(read_file(dir / "out.pdf"), "new document");
+    EXPECT_FALSE(file_exists(dir / "new"));
+    write_file(dir / "second", "second");
+    EXPECT_TRUE(plat::file_rename(wide(dir / "second").c_str(), wide(dir / "free").c_str(), false));
+    EXPECT_EQ(read_file(dir / "free"), "second");
 }
 
 TEST(Folders, AttributesCreateRemoveAndChange) {
@@ -191,17 +246,94 @@ TEST(Mapping, MapsWholeFilesIncludingEmptyOnes) {
     EXPECT_EQ(view.size(), 0u);
 }
 
+TEST(Mapping, AFileCutShortUnderItsViewReadsAsZerosAndIsNoLongerIntact) {
+    TempDir dir;
+    const long page = sysconf(_SC_PAGESIZE);
+    write_file(dir / "m", std::string(static_cast<std::size_t>(4 * page), 'm'));
+    plat::File f;
+    plat::MappedView view;
+    ASSERT_TRUE(plat::file_open(f, wide(dir / "m").c_str(), plat::OpenMode::read_existing));
+    ASSERT_TRUE(plat::map_file(f, static_cast<std::size_t>(4 * page), view));
+    EXPECT_TRUE(view.intact());
+    EXPECT_EQ(view.data()[0], 'm');
+    ASSERT_EQ(truncate((dir / "m").c_str(), page), 0);  // another process cuts it short
+    EXPECT_EQ(view.data()[0], 'm') << "the part still there reads as before";
+    EXPECT_EQ(view.data()[2 * page + 5], 0) << "the vanished part reads as zeros instead of raising SIGBUS";
+    EXPECT_FALSE(view.intact());
+    view.reset();
+    ASSERT_TRUE(plat::map_file(f, static_cast<std::size_t>(page), view));
+    EXPECT_TRUE(view.intact()) << "a new view starts intact";
+}
+
+// ---- Outputs -------------------------------------------------------------------
+
+TEST(Output, NothingReachesTheFinalNameUntilTheCommit) {
+    TempDir dir;
+    const std::u16string final_path = wide(dir / "out.pdf");
+    write_file(dir / "out.pdf", "the earlier good document");
+    {
+        plat::OutputFile out;
+        ASSERT_TRUE(plat::output_create(out, final_path.c_str()));
+        ASSERT_TRUE(plat::file_write(out.file(), "half", 4));
+        EXPECT_EQ(read_file(dir / "out.pdf"), "the earlier good document");
+    }  // abandoned
+    EXPECT_EQ(list_folder(dir.path()), (std::vector<std::string>{"out.pdf"})) << "the temporary file is gone";
+    EXPECT_EQ(read_file(dir / "out.pdf"), "the earlier good document");
+
+    plat::OutputFile out;
+    ASSERT_TRUE(plat::output_create(out, final_path.c_str()));
+    ASSERT_TRUE(plat::file_write(out.file(), "new", 3));
+    EXPECT_FALSE(plat::output_commit(out, false)) << "without replace an existing file stays";
+    EXPECT_EQ(read_file(dir / "out.pdf"), "the earlier good document");
+    EXPECT_EQ(list_folder(dir.path()).size(), 1u);
+    ASSERT_TRUE(plat::output_create(out, final_path.c_str()));
+    ASSERT_TRUE(plat::file_write(out.file(), "new", 3));
+    EXPECT_TRUE(plat::output_commit(out, true));
+    EXPECT_EQ(read_file(dir / "out.pdf"), "new");
+    EXPECT_EQ(list_folder(dir.path()).size(), 1u);
+}
+
+TEST(Output, ConcurrentWritersEachGetTheirOwnTemporaryFile) {
+    TempDir dir;
+    const std::u16string final_path = wide(dir / "same.pdf");
+    plat::OutputFile first, second;
+    ASSERT_TRUE(plat::output_create(first, final_path.c_str()));
+    ASSERT_TRUE(plat::output_create(second, final_path.c_str()));
+    ASSERT_TRUE(plat::file_write(first.file(), "first", 5));
+    ASSERT_TRUE(plat::file_write(second.file(), "second", 6));
+    ASSERT_TRUE(plat::output_commit(second, true));
+    ASSERT_TRUE(plat::output_commit(first, true));
+    EXPECT_EQ(read_file(dir / "same.pdf"), "first") << "whole, never a mixture";
+    EXPECT_EQ(list_folder(dir.path()), (std::vector<std::string>{"same.pdf"}));
+    plat::OutputFile nowhere;
+    EXPECT_FALSE(plat::output_create(nowhere, wide(dir / "missing/x.pdf").c_str()));
+    EXPECT_FALSE(plat::output_create(nowhere, u""));
+}
+
+TEST(Output, AFailedCloseOrMoveLeavesNothing) {
+    TempDir dir;
+    ASSERT_TRUE(plat::dir_create(wide(dir / "taken.pdf").c_str()));
+    plat::OutputFile out;
+    ASSERT_TRUE(plat::output_create(out, wide(dir / "taken.pdf").c_str()));
+    ASSERT_TRUE(plat::file_write(out.file(), "x", 1));
+    EXPECT_FALSE(plat::output_commit(out, true)) << "a folder at the name is not replaced";
+    EXPECT_TRUE(is_directory(dir / "taken.pdf"));
+    EXPECT_EQ(list_folder(dir.path()), (std::vector<std::string>{"taken.pdf"}));
+}
+
 TEST(Paths, SplitIntoDriveDirectoryBaseAndExtension) {
     struct Case {
         const char16_t* path;
         const char16_t *drive, *dir, *base, *ext;
     } cases[] = {
-        {u"C:\\photos\\IMG(1).jpg", u"C:", u"\\photos\\", u"IMG(1)", u".jpg"},
+        // Only '/' separates and there are no drives: the rest is part of a name.
+        {u"C:\\photos\\IMG(1).jpg", u"", u"", u"C:\\photos\\IMG(1)", u".jpg"},
         {u"/tmp/trip.2003", u"", u"/tmp/", u"trip", u".2003"},
         {u"mixed\\sep/name.tar.gz", u"", u"mixed\\sep/", u"name.tar", u".gz"},
         {u"noext", u"", u"", u"noext", u""},
         {u"dir.d/noext", u"", u"dir.d/", u"noext", u""},
-        {u"D:\\", u"D:", u"\\", u"", u""},
+        {u"dir/back\\slash.d\\x", u"", u"dir/", u"back\\slash", u".d\\x"},
+        {u"/", u"", u"/", u"", u""},
     };
     for (const Case& c : cases) {
         plat::PathParts parts;
@@ -219,10 +351,14 @@ TEST(Paths, SplitIntoDriveDirectoryBaseAndExtension) {
 TEST(Paths, TitleAndPdfBesideTheInputAndFilesBesideTheProgram) {
     plat::PathParts parts;
     char16_t title[plat::kPathCapacity], pdf[plat::kPathCapacity];
-    ASSERT_TRUE(plat::path_split(u"C:\\photos\\Photo.JPG", &parts));
+    ASSERT_TRUE(plat::path_split(u"/photos/Photo.JPG", &parts));
     ASSERT_TRUE(plat::path_title_and_pdf(parts, title, pdf));
     EXPECT_EQ(std::u16string(title), u"Photo.JPG");
-    EXPECT_EQ(std::u16string(pdf), u"C:\\photos\\Photo.pdf");
+    EXPECT_EQ(std::u16string(pdf), u"/photos/Photo.pdf");
+    // A name holding backslashes stays one name in this folder.
+    ASSERT_TRUE(plat::path_split(u"\\home\\u\\thesis.tex", &parts));
+    ASSERT_TRUE(plat::path_title_and_pdf(parts, title, pdf));
+    EXPECT_EQ(std::u16string(pdf), u"\\home\\u\\thesis.pdf");
     std::u16string long_dir(251, u'd');
     ASSERT_TRUE(plat::path_split((long_dir + u"/name.jpg").c_str(), &parts));
     EXPECT_FALSE(plat::path_title_and_pdf(parts, title, pdf)) << "259 units and more are refused";
@@ -230,9 +366,11 @@ TEST(Paths, TitleAndPdfBesideTheInputAndFilesBesideTheProgram) {
 
     char16_t beside[plat::kPathCapacity];
     ASSERT_TRUE(plat::path_beside(u"/opt/suite/bin/folio", u"data\\sRGB.icc", beside));
-    EXPECT_EQ(std::u16string(beside), u"/opt/suite/bin/data\\sRGB.icc");
+    EXPECT_EQ(std::u16string(beside), u"/opt/suite/bin/data/sRGB.icc") << "the resource's separator becomes '/'";
     ASSERT_TRUE(plat::path_beside(u"folio", u"data\\sRGB.icc", beside)) << "a bare name: the current directory";
-    EXPECT_EQ(std::u16string(beside), u"data\\sRGB.icc");
+    EXPECT_EQ(std::u16string(beside), u"data/sRGB.icc");
+    ASSERT_TRUE(plat::path_beside(u"/opt/odd\\dir/folio", u"data\\sRGB.icc", beside));
+    EXPECT_EQ(std::u16string(beside), u"/opt/odd\\dir/data/sRGB.icc") << "the program's own path is left as it is";
     EXPECT_FALSE(plat::path_beside(u"folio", nullptr, beside));
 }
 

@@ -2,7 +2,9 @@
 // readers we did not write.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <time.h>
 
 #include <cstring>
@@ -207,24 +209,32 @@ TEST_F(WriterTest, DateOffsetsFollowTheZoneBaseBias) {
     tzset();
 }
 
-TEST_F(WriterTest, FailedWritesEndWithoutCrossReference) {
-    // A real failing device: every write fails with ENOSPC.
-    spec.output_path = u"/dev/full";
-    EXPECT_EQ(pdf_begin_document(&spec), 0);
-    EXPECT_EQ(pdf_write_stream_object("<< /Length %ld >>", "x", 1), 0);
-    EXPECT_EQ(pdf_end_document(), 0);
+TEST_F(WriterTest, AFailedDocumentNeverReplacesWhatStoodAtItsName) {
+    // A file-size limit stands for a full disk; its signal is ignored so that
+    // the writes themselves fail.
+    ASSERT_TRUE(write_file(path, "the earlier good document"));
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    void (*previous)(int) = signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 100;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const int begun = pdf_begin_document(&spec);
+    const int ended = pdf_end_document();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    signal(SIGXFSZ, previous);
+    EXPECT_EQ(begun, 0);
+    EXPECT_EQ(ended, 0);
+    EXPECT_EQ(read_file(path), "the earlier good document");
 
-    // A failure after the skeleton: later streams are skipped and no xref is written.
-    spec.output_path = out.c_str();
+    // A failure after the skeleton: later streams are skipped, and the document
+    // is dropped whole instead of ending without its cross-reference table.
     ASSERT_EQ(pdf_begin_document(&spec), 1);
     pdf_writer.ok = 0;
-    const std::string before = read_file(path);
     EXPECT_EQ(pdf_write_stream_object("<< /Length %ld >>", "x", 1), 0);
     EXPECT_EQ(pdf_end_document(), 0);
-    const std::string after = read_file(path);
-    EXPECT_EQ(after, before);
-    EXPECT_EQ(after.find("xref"), std::string::npos);
-    EXPECT_EQ(after.find("%%EOF"), std::string::npos);
+    EXPECT_EQ(read_file(path), "the earlier good document");
+    EXPECT_EQ(list_folder(dir.path()), (std::vector<std::string>{"out.pdf"})) << "no temporary file stays";
 }
 
 TEST_F(WriterTest, OutputInAMissingFolderWritesNothing) {

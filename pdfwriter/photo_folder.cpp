@@ -1,0 +1,51 @@
+#include "photo_folder.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "jpeg_header.h"
+#include "page_order.h"
+#include "platform/platform.h"
+
+namespace {
+
+constexpr int kColourComponents = 3;
+
+bool name_before(const PageEntry& a, const PageEntry& b) { return compare_entry_names(&a, &b) < 0; }
+
+// A photograph that can become a page: readable, colour, with a finite size.
+bool read_photo(const char16_t* name, PageEntry* entry) {
+    JpegInfo info;
+    if (!has_jpeg_extension(name)) return false;  // x.jpgg matches the pattern only
+    if (!jpeg_read_info(name, &info, nullptr) || info.components != kColourComponents) return false;
+    if (info.width <= 0 || info.height <= 0 || !(info.page_width > 0 && info.page_height > 0) ||
+        !std::isfinite(info.page_width) || !std::isfinite(info.page_height))
+        return false;
+    entry->width = info.page_width;
+    entry->height = info.page_height;
+    return true;
+}
+
+}  // namespace
+
+int collect_folder_photos(PageEntry* table, int capacity) {
+    plat::DirListing listing;
+    if (capacity <= 0 || !plat::dir_open(listing, u".", u"*.jp*g")) return -1;
+    // A max-heap of the names kept so far: once it is full, a name after its
+    // largest is passed over without opening the file, and one before it takes
+    // the largest one's place. The table never holds more than `capacity`.
+    int count = 0;
+    PageEntry candidate{};
+    while (plat::dir_next(listing, candidate.name, kPageNameUnits)) {
+        if (count == capacity && !name_before(candidate, table[0])) continue;
+        if (!read_photo(candidate.name, &candidate)) continue;
+        if (count == capacity) {
+            std::pop_heap(table, table + count, name_before);
+            --count;
+        }
+        table[count++] = candidate;
+        std::push_heap(table, table + count, name_before);
+    }
+    std::sort_heap(table, table + count, name_before);
+    return count;
+}

@@ -1,0 +1,68 @@
+#include "output_file.h"
+
+namespace plat {
+
+namespace {
+
+// Tried one after another; create-new makes each name belong to one writer only,
+// so concurrent writers (and names left by a killed run) just move on.
+constexpr unsigned kTemporaryNameTries = 1000;
+unsigned next_temporary_number = 0;
+
+std::u16string folder_of(const char16_t* path) {
+    std::size_t keep = drive_length(path);
+    for (std::size_t i = keep; path[i]; ++i)
+        if (is_path_separator(path[i])) keep = i + 1;
+    return std::u16string(path, keep);
+}
+
+// ".~" and eight hex digits: short, so that a final name that just fits the
+// system's path limit still leaves room for its temporary name.
+std::u16string temporary_name(const std::u16string& folder, unsigned number) {
+    static constexpr char16_t kHex[] = u"0123456789abcdef";
+    std::u16string name = folder + u".~";
+    for (int shift = 28; shift >= 0; shift -= 4) name += kHex[(number >> shift) & 0xF];
+    return name + u".tmp";
+}
+
+}  // namespace
+
+OutputFile::~OutputFile() { output_abandon(*this); }
+
+bool output_create(OutputFile& out, const char16_t* final_path) {
+    output_abandon(out);
+    if (final_path == nullptr || final_path[0] == 0) return false;
+    const std::u16string folder = folder_of(final_path);
+    for (unsigned tries = 0; tries < kTemporaryNameTries; ++tries) {
+        const std::u16string name = temporary_name(folder, next_temporary_number++);
+        if (file_open(out.file_, name.c_str(), OpenMode::create_new)) {
+            out.temporary_ = name;
+            out.final_ = final_path;
+            return true;
+        }
+        // Only a name taken by another file is worth another try.
+        if (file_attributes(name.c_str()) == 0) return false;
+    }
+    return false;
+}
+
+bool output_commit(OutputFile& out, bool replace) {
+    if (out.temporary_.empty()) return false;
+    const bool closed = file_close(out.file_);  // a full disk may show only here
+    if (!closed || !file_rename(out.temporary_.c_str(), out.final_.c_str(), replace)) {
+        output_abandon(out);
+        return false;
+    }
+    out.temporary_.clear();
+    out.final_.clear();
+    return true;
+}
+
+void output_abandon(OutputFile& out) {
+    file_close(out.file_);
+    if (!out.temporary_.empty()) file_remove(out.temporary_.c_str());
+    out.temporary_.clear();
+    out.final_.clear();
+}
+
+}  // namespace plat
