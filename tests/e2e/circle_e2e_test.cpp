@@ -143,7 +143,7 @@ TEST(CircleProgramTest, FilesThatCannotBeReadAreReportedAndTheRunGoesOn) {
     std::filesystem::create_directory(dir / "folder");
     const RunResult run =
         run_circle({dir / "missing.txt", dir / "folder", dir / "data.pdf", dir / "DATA.PDF", dir / "sales.txt"});
-    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.exit_code, 1);
     EXPECT_EQ(error_lines(run), (std::vector<std::string>{
                                     "Circle Error: " + dir / "missing.txt",
                                     "Circle Error: " + dir / "folder",

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -277,7 +278,7 @@ TEST_F(CombineTest, EachBadArgumentGivesOneMessageAndTheRunGoesOn) {
     RunResult run = combine({dir_ / "empty", dir_ / "greys", dir_ / "foreign.pdf", dir_ / "exists.pdf",
                              dir_ / "isfile.pdf", dir_ / "missing.pdf", dir_ / "truncated.pdf", dir_ / "xref.pdf",
                              dir_ / "last"});
-    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.exit_code, 1);
     const std::vector<std::string> expected = {
         "Combine Error: " + dir_ / "empty",       "Combine Error: " + dir_ / "greys",
         "Combine Error: " + dir_ / "foreign.pdf", "Combine Error: " + dir_ / "exists",
@@ -331,30 +332,21 @@ void write_twin_document(const std::string& path, const std::string& first, cons
     ASSERT_TRUE(PassesIndependentReaders(path));
 }
 
-TEST_F(CombineTest, WithoutATerminalAnExistingFileIsKeptAndCounts) {
+TEST_F(CombineTest, ARepeatedLabelFailsTheDocumentWithoutAQuestionAndKeepsTheFirstFile) {
+    // The target folder is new: the only file that could be met is one this
+    // document wrote itself, which is never worth a question or a replacement.
     const std::string first = photo(16, 16, 1), second = photo(16, 16, 2);
     write_twin_document(dir_ / "twins.pdf", first, second);
-    RunResult run = combine({dir_ / "twins.pdf"});
-    EXPECT_TRUE(error_lines(run).empty()) << "keeping the file is no failure:\n" << joined(error_lines(run));
-    EXPECT_TRUE(read_file(dir_ / "twins/a.jpg") == first) << "the first page's file is kept";
-}
-
-TEST_F(CombineTest, OnATerminalAnsweringYesReplacesTheFile) {
-    const std::string first = photo(16, 16, 1), second = photo(16, 16, 2);
-    struct Case {
-        const char* answer;
-        bool replaced;
-    };
-    int n = 0;
-    for (const Case& c : {Case{"y\n", true}, Case{"YES\n", true}, Case{"n\n", false}, Case{"\n", false}}) {
-        std::string name = "twins" + std::to_string(n++);
-        write_twin_document(dir_ / (name + ".pdf"), first, second);
-        RunResult run = run_on_terminal({suite_program("combine"), dir_ / (name + ".pdf")},
-                                        "復元: 既存のファイルに上書きしますか。", c.answer);
-        EXPECT_NE(run.err.find("[y/N]"), std::string::npos) << "the question was asked: " << run.err;
-        EXPECT_EQ(run.err.find("Combine Error"), std::string::npos) << run.err;
-        EXPECT_TRUE(read_file(dir_ / (name + "/a.jpg")) == (c.replaced ? second : first))
-            << "answer " << c.answer << (c.replaced ? " should replace the file" : " should keep the file");
+    for (bool terminal : {false, true}) {
+        SCOPED_TRACE(terminal ? "on a terminal" : "without a terminal");
+        std::filesystem::remove_all(dir_ / "twins");
+        RunResult run = terminal ? run_on_terminal({suite_program("combine"), dir_ / "twins.pdf"}, "[y/N]", "y\n")
+                                 : combine({dir_ / "twins.pdf"});
+        EXPECT_EQ(run.err.find("[y/N]"), std::string::npos) << "no question: " << run.err;
+        EXPECT_NE(run.err.find("Combine Error: " + dir_ / "twins.pdf"), std::string::npos) << run.err;
+        EXPECT_EQ(run.exit_code, 1);
+        EXPECT_TRUE(read_file(dir_ / "twins/a.jpg") == first) << "the first page's file stays whole";
+        EXPECT_EQ(list_folder(dir_ / "twins"), std::vector<std::string>{"a.jpg"});
     }
 }
 

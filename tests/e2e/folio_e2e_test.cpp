@@ -306,7 +306,7 @@ TEST(Folio, BadInputIsReportedAndTheRunGoesOn) {
                                                 "Folio Error: no_lines.jpg"};
     arguments.push_back("good4.jpg");
     const RunResult run = run_folio(arguments, dir.path());
-    EXPECT_EQ(0, run.exit_code);
+    EXPECT_EQ(1, run.exit_code);
     EXPECT_EQ(expected_errors, error_lines(run));
     for (const char* good : {"good1.pdf", "good2.pdf", "good3.pdf", "good4.pdf"}) {
         ASSERT_TRUE(file_exists(dir / good)) << good << " was not written";
@@ -331,7 +331,7 @@ TEST(Folio, ReadOnlyOutputFolder) {
         argv.insert(argv.begin(), {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
     }
     const RunResult run = run_command(argv, dir.path());
-    EXPECT_EQ(0, run.exit_code);
+    EXPECT_EQ(1, run.exit_code);
     EXPECT_EQ(std::vector<std::string>{"Folio Error: locked/photo.jpg"}, error_lines(run));
     EXPECT_FALSE(file_exists(dir / "locked/photo.pdf"));
     ASSERT_TRUE(file_exists(dir / "good.pdf")) << "the run must go on after the failure";

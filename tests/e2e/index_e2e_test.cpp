@@ -215,7 +215,7 @@ TEST(IndexProgramTest, FoldersWithoutUsablePhotosOrRoomForTheSheetAreReported) {
 
     const RunResult run = run_index({dir / "empty", dir / "missing", dir / "grey", dir / "file.txt", dir / "text",
                                      dir / "blocked", dir / "good"});
-    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.exit_code, 1);
     EXPECT_EQ(error_lines(run), (std::vector<std::string>{
                                     "Index Error: " + dir / "empty",
                                     "Index Error: " + dir / "grey",

@@ -150,7 +150,7 @@ inline std::vector<BadArgument> refused_photos(const TempDir& dir, const JpegOpt
 }
 
 // Runs `program` on `first`, the bad arguments and `last`; expects exactly one
-// error line per bad argument, in order, and exit code 0.
+// error line per bad argument, in order, and exit code 1 (0 when none is bad).
 inline RunResult expect_each_refused_once(const std::string& program, const std::string& caption,
                                           const std::string& first, const std::vector<BadArgument>& bad,
                                           const std::string& last) {
@@ -158,7 +158,7 @@ inline RunResult expect_each_refused_once(const std::string& program, const std:
     for (const BadArgument& b : bad) arguments.push_back(b.argument);
     arguments.push_back(last);
     RunResult run = run_command(arguments);
-    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.exit_code, bad.empty() ? 0 : 1) << "a reported argument makes the exit code 1";
     std::vector<std::string> lines = error_lines(run);
     EXPECT_EQ(lines.size(), bad.size()) << run.err;
     for (std::size_t i = 0; i < bad.size() && i < lines.size(); ++i)

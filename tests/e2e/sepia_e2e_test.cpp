@@ -191,7 +191,7 @@ TEST_F(SepiaTest, WithoutTheMaskEveryPhotoFailsWithItsMessage) {
     ASSERT_TRUE(write_jpeg(dir / "a.jpg", photo_at_300_dpi(40, 30)));
     ASSERT_TRUE(write_jpeg(dir / "b.jpg", photo_at_300_dpi(30, 40)));
     RunResult run = run_sepia({dir / "a.jpg", dir / "b.jpg"}, program);
-    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.exit_code, 1);
     EXPECT_EQ(error_lines(run), (std::vector<std::string>{error_line(kCaption, dir / "a.jpg"),
                                                           error_line(kCaption, dir / "b.jpg")}));
     // Whatever was begun on disk must not pass for a finished document.

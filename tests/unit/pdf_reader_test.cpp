@@ -248,19 +248,53 @@ TEST_F(PdfReaderTest, RepeatedLabelsFailTheirPageAndNeverOverwriteTheFirst) {
     EXPECT_TRUE(read_file(out_ + "/a.jpg") == first.data) << "the first page of the name keeps it";
 }
 
-TEST_F(PdfReaderTest, MorePagesThanTheWriterCanMakeAreRefused) {
-    // Labels and pages the writer's own object table could never hold.
-    const int pages = kMaxDocumentPages + 1;
-    std::vector<std::u16string> labels;
-    std::vector<Image> images;
+// A document of the suite's layout with `pages` pages of one tiny image each,
+// built byte by byte: the writer itself cannot make more than kMaxDocumentPages.
+std::string handmade_document(int pages) {
+    std::vector<std::string> objects;
+    std::string labels, kids, images;
     for (int i = 0; i < pages; ++i) {
-        labels.push_back(u"p" + wide(std::to_string(i)) + u".jpg");
-        images.push_back(jpeg_image(photo(1)));
+        labels += std::to_string(i) + " << /P (p" + std::to_string(i) + ".jpg) >>\r";
+        kids += " " + std::to_string(4 + i) + " 0 R";
+        images += " /Im" + std::to_string(i) + " " + std::to_string(4 + pages + i) + " 0 R";
     }
-    std::string doc = dir_ / "doc.pdf";
-    if (!write_document(doc, labels, images)) GTEST_SKIP() << "the writer itself refuses so many pages";
-    EXPECT_EQ(extract(doc, out_), 0);
-    EXPECT_TRUE(list_folder(out_).empty());
+    objects.push_back("<<\r/Type /Catalog\r/Pages 3 0 R\r/PageLabels << /Nums [\r" + labels + "]\r>>\r>>");
+    objects.push_back("<< >>");
+    objects.push_back("<<\r/Type /Pages\r/Kids [" + kids + " ]\r/Count " + std::to_string(pages) +
+                      "\r/Resources << /XObject <<" + images + " >>\r>>\r>>");
+    for (int i = 0; i < pages; ++i) objects.push_back("<< /Type /Page >>");
+    for (int i = 0; i < pages; ++i) objects.push_back("<< /Length 1 >>\rstream\r\nx\rendstream");
+    std::string doc("%PDF-1.3\r%\xD7\xE1\xB6\xF4\r\n", 16);
+    std::vector<std::size_t> offsets;
+    for (std::size_t n = 0; n < objects.size(); ++n) {
+        offsets.push_back(doc.size());
+        doc += std::to_string(n + 1) + " 0 obj\r" + objects[n] + "\rendobj\r";
+    }
+    const std::size_t xref = doc.size();
+    doc += "xref\r0 " + std::to_string(objects.size() + 1) + "\r0000000000 65535 f \r";
+    for (std::size_t offset : offsets) {
+        char entry[32];
+        std::snprintf(entry, sizeof entry, "%010zu 00000 n \r", offset);
+        doc += entry;
+    }
+    doc += "trailer\r<<\r/Size " + std::to_string(objects.size() + 1) + "\r/Root 1 0 R\r/Info 2 0 R\r>>\r";
+    return doc + "startxref\r" + std::to_string(xref) + "\r%%EOF\r";
+}
+
+TEST_F(PdfReaderTest, MorePagesThanTheWriterCanMakeAreRefusedWhole) {
+    struct Case {
+        int pages;
+        int expected;
+    };
+    // 60,000 pages took most of a minute and made as many files before the cap.
+    for (const Case& c : {Case{kMaxDocumentPages, kMaxDocumentPages}, Case{kMaxDocumentPages + 1, 0}, Case{60000, 0}}) {
+        const std::string doc = dir_ / "doc.pdf";
+        const std::string folder = dir_ / ("pages" + std::to_string(c.pages));
+        ASSERT_TRUE(plat::dir_create(wide(folder).c_str()));
+        ASSERT_TRUE(write_file(doc, handmade_document(c.pages)));
+        EXPECT_EQ(extract(doc, folder), c.expected) << c.pages << " pages";
+        EXPECT_EQ(list_folder(folder).size(), static_cast<std::size_t>(c.expected)) << c.pages << " pages";
+    }
 }
 
 TEST_F(PdfReaderTest, TheTargetFolderDecidesWhereFilesGo) {
