@@ -88,7 +88,7 @@ RunResult run_command(const std::vector<std::string>& argv, const std::string& c
 }
 
 RunResult run_on_terminal(const std::vector<std::string>& argv, const std::string& prompt, const std::string& input,
-                          const std::string& cwd) {
+                          const std::string& cwd, const std::function<void()>& on_prompt) {
     RunResult result;
     int master = -1;
     pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
@@ -105,6 +105,7 @@ RunResult run_on_terminal(const std::vector<std::string>& argv, const std::strin
         result.err.append(buffer, static_cast<std::size_t>(n));
         if (!typed && result.err.find(prompt) != std::string::npos) {
             typed = true;
+            if (on_prompt) on_prompt();
             if (write(master, input.data(), input.size()) < 0) break;
         }
     }

@@ -1,6 +1,7 @@
 // Runs a program of the suite (or any tool) and collects what it printed.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,9 +20,11 @@ RunResult run_command(const std::vector<std::string>& argv, const std::string& c
                       const std::vector<std::string>& env = {});
 
 // Runs it on a pseudo-terminal and types `input` once the program has printed
-// `prompt`; everything it printed comes back in `err`.
+// `prompt`, after calling `on_prompt` (if any) while the program waits there;
+// everything it printed comes back in `err`.
 RunResult run_on_terminal(const std::vector<std::string>& argv, const std::string& prompt,
-                          const std::string& input, const std::string& cwd = "");
+                          const std::string& input, const std::string& cwd = "",
+                          const std::function<void()>& on_prompt = {});
 
 // The error lines a program printed, one per failed argument.
 std::vector<std::string> error_lines(const RunResult& result);

@@ -1,0 +1,269 @@
+// What every program does when things go wrong around it: a full disk, a link at
+// its output, another program writing the same output, hostile names, special
+// files named like photos, folders too deep to name, and the exit code. Each
+// case runs all the programs it concerns, so that none of them can fall back.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/support/files.h"
+#include "tests/support/jpeg_fixture.h"
+#include "tests/support/pdf_check.h"
+#include "tests/support/run_program.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr char kChart[] = "Sales\nNorth\n38\nSouth\n27\n";
+
+std::string photo(unsigned seed, int width = 320, int height = 240) {
+    JpegOptions options;
+    options.width = width;
+    options.height = height;
+    options.seed = seed;
+    options.noise = true;  // tens of kilobytes: larger than the limits below
+    return make_jpeg(options);
+}
+
+// One program with an input made in `dir`, and where its document goes.
+struct Conversion {
+    const char* program;
+    const char* caption;
+    std::string argument;  // relative to dir
+    std::string output;    // relative to dir
+    bool external_images = false;
+};
+
+// Every program on an input of its own, in its own subfolder of `dir`.
+std::vector<Conversion> one_conversion_each(const TempDir& dir) {
+    std::vector<Conversion> all = {
+        {"folio", "Folio Error", "folio/a.jpg", "folio/a.pdf"},
+        {"sepia", "Sepia Error", "sepia/a.jpg", "sepia/a.pdf"},
+        {"dozen", "Dozen Error", "dozen/a.jpg", "dozen/a.pdf"},
+        {"circle", "Circle Error", "circle/a.txt", "circle/a.pdf"},
+        {"veil", "Veil Error", "veil/a.bin", "veil/a.pdf"},
+        {"combine", "Combine Error", "combine/trip", "combine/trip.pdf"},
+        {"index", "Index Error", "index/trip", "index/trip/index.pdf", true},
+    };
+    for (const Conversion& c : all) fs::create_directories(dir / c.program);
+    for (const char* p : {"folio", "sepia", "dozen"}) write_file(dir / (std::string(p) + "/a.jpg"), photo(1));
+    write_file(dir / "circle/a.txt", kChart);
+    write_file(dir / "veil/a.bin", photo(2));
+    for (const char* p : {"combine", "index"}) {
+        fs::create_directories(dir / (std::string(p) + "/trip"));
+        write_file(dir / (std::string(p) + "/trip/a.jpg"), photo(3));
+        write_file(dir / (std::string(p) + "/trip/b.jpg"), photo(4));
+    }
+    return all;
+}
+
+::testing::AssertionResult IsGoodDocument(const Conversion& c, const std::string& path) {
+    return c.external_images ? PassesIndependentReadersWithExternalImages(path) : PassesIndependentReaders(path);
+}
+
+// Runs a command under a file-size limit of `kib` KiB, which stands for a full
+// disk; the signal the limit raises is ignored, so the writes themselves fail.
+RunResult run_with_file_limit(int kib, std::vector<std::string> argv, const std::string& cwd = "") {
+    argv.insert(argv.begin(), {"sh", "-c", "trap '' XFSZ; ulimit -f " + std::to_string(2 * kib) + "; exec \"$0\" \"$@\""});
+    return run_command(argv, cwd);
+}
+
+// Everything in a folder tree but what is listed: no temporary or cut file is left.
+std::vector<std::string> files_under(const std::string& root) {
+    std::vector<std::string> out;
+    for (const auto& entry : fs::recursive_directory_iterator(root))
+        if (!entry.is_directory()) out.push_back(fs::relative(entry.path(), root).string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+TEST(SafeOutput, AFailedWriteKeepsTheEarlierDocumentInEveryProgram) {
+    TempDir dir;
+    for (const Conversion& c : one_conversion_each(dir)) {
+        SCOPED_TRACE(c.program);
+        ASSERT_TRUE(write_file(dir / c.output, "the earlier good document"));
+        const std::vector<std::string> before = files_under(dir / c.program);
+        const RunResult run = run_with_file_limit(1, {suite_program(c.program), dir / c.argument});
+        EXPECT_EQ(error_lines(run), std::vector<std::string>{std::string(c.caption) + ": " + dir / c.argument});
+        EXPECT_EQ(run.exit_code, 1);
+        EXPECT_EQ(read_file(dir / c.output), "the earlier good document") << "a failed document replaces nothing";
+        EXPECT_EQ(files_under(dir / c.program), before) << "no temporary or cut file stays";
+    }
+}
+
+TEST(SafeOutput, ALinkAtTheOutputIsReplacedNeverWrittenThrough) {
+    TempDir dir;
+    ASSERT_TRUE(write_file(dir / "important.txt", "my important text"));
+    for (const Conversion& c : one_conversion_each(dir)) {
+        SCOPED_TRACE(c.program);
+        ASSERT_EQ(symlink((dir / "important.txt").c_str(), (dir / c.output).c_str()), 0);
+        const RunResult run = run_command({suite_program(c.program), dir / c.argument});
+        EXPECT_TRUE(error_lines(run).empty()) << run.err;
+        EXPECT_EQ(run.exit_code, 0);
+        EXPECT_EQ(read_file(dir / "important.txt"), "my important text");
+        EXPECT_FALSE(fs::is_symlink(dir / c.output)) << "the link itself is replaced by the document";
+        EXPECT_TRUE(IsGoodDocument(c, dir / c.output));
+    }
+}
+
+TEST(SafeOutput, TwoProgramsWritingOneOutputAtOnceEachLeaveAWholeDocument) {
+    TempDir dir;
+    ASSERT_TRUE(write_file(dir / "a.jpg", photo(5, 1200, 900)));
+    for (int round = 0; round < 30; ++round) {
+        // folio and dozen both write a.pdf; whichever finishes last wins, whole.
+        const RunResult run = run_command(
+            {"sh", "-c", "\"$0\" a.jpg & \"$1\" a.jpg & wait", suite_program("folio"), suite_program("dozen")},
+            dir.path());
+        ASSERT_EQ(run.exit_code, 0) << run.err;
+        ASSERT_TRUE(run.err.empty()) << "round " << round << ": " << run.err;
+        const RunResult check = run_command({"qpdf", "--check", dir / "a.pdf"});
+        ASSERT_EQ(check.exit_code, 0) << "round " << round << ": " << check.out << check.err;
+        ASSERT_EQ(list_folder(dir.path()), (std::vector<std::string>{"a.jpg", "a.pdf"})) << "round " << round;
+    }
+    EXPECT_TRUE(PassesIndependentReaders(dir / "a.pdf"));
+}
+
+TEST(SafeOutput, TakingADocumentApartOntoAFullDiskFailsAndLeavesNoCutFile) {
+    TempDir dir;
+    fs::create_directories(dir / "trip");
+    // The limit is per file: the middle photo is the one too large for it.
+    const std::vector<std::string> photos = {photo(6, 320, 240), photo(7, 1200, 900), photo(8, 320, 240)};
+    for (std::size_t i = 0; i < photos.size(); ++i)
+        ASSERT_TRUE(write_file(dir / ("trip/p" + std::to_string(i) + ".jpg"), photos[i]));
+    ASSERT_EQ(run_command({suite_program("combine"), dir / "trip"}).exit_code, 0);
+    fs::remove_all(dir / "trip");
+    const int limit_kib = static_cast<int>(std::max(photos[0].size(), photos[2].size()) / 1024) + 8;
+    ASSERT_LT(static_cast<std::size_t>(limit_kib) * 1024, photos[1].size());
+
+    RunResult run = run_with_file_limit(limit_kib, {suite_program("combine"), dir / "trip.pdf"});
+    EXPECT_EQ(error_lines(run), std::vector<std::string>{"Combine Error: " + dir / "trip.pdf"});
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(files_under(dir / "trip"), (std::vector<std::string>{"p0.jpg", "p2.jpg"})) << "only whole files stay";
+    EXPECT_TRUE(read_file(dir / "trip/p0.jpg") == photos[0]);
+    EXPECT_TRUE(read_file(dir / "trip/p2.jpg") == photos[2]);
+
+    // veil restoring its own document onto a full disk: no cut file either.
+    ASSERT_TRUE(write_file(dir / "secret.bin", photos[1]));
+    ASSERT_EQ(run_command({suite_program("veil"), dir / "secret.bin"}).exit_code, 0);
+    fs::remove(dir / "secret.bin");
+    run = run_with_file_limit(4, {suite_program("veil"), dir / "secret.pdf"});
+    EXPECT_EQ(error_lines(run), std::vector<std::string>{"Veil Error: " + dir / "secret.pdf"});
+    EXPECT_FALSE(file_exists(dir / "secret.bin"));
+    EXPECT_EQ(list_folder(dir.path()), (std::vector<std::string>{"secret.pdf", "trip", "trip.pdf"}));
+}
+
+TEST(SafeOutput, ADocumentCutShortWhileItIsTakenApartFailsWithoutACrash) {
+    // veil restores into the document's own folder, where the first photo already
+    // exists: while the question waits, another process cuts the document short.
+    TempDir dir;
+    fs::create_directories(dir / "pair");
+    const std::string first = photo(9, 800, 600), second = photo(10, 800, 600);
+    ASSERT_TRUE(write_file(dir / "pair/a.jpg", first));
+    ASSERT_TRUE(write_file(dir / "pair/b.jpg", second));
+    ASSERT_EQ(run_command({suite_program("combine"), dir / "pair"}).exit_code, 0);
+    ASSERT_TRUE(write_file(dir / "a.jpg", "newer a"));
+    const std::string document = dir / "pair.pdf";
+    RunResult run = run_on_terminal({"sh", "-c", "\"$0\" \"$1\"; echo exit=$?", suite_program("veil"), document},
+                                    "[y/N]", "y\n", "", [&document] { ASSERT_EQ(truncate(document.c_str(), 4096), 0); });
+    EXPECT_NE(run.err.find("Veil Error: " + dir / "pair.pdf"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("exit=1"), std::string::npos) << "no SIGBUS, exit code 1: " << run.err;
+    EXPECT_EQ(read_file(dir / "a.jpg"), "newer a") << "nothing cut replaced the kept file";
+    EXPECT_FALSE(file_exists(dir / "b.jpg")) << "no file of zeros is left";
+    EXPECT_EQ(list_folder(dir.path()), (std::vector<std::string>{"a.jpg", "pair", "pair.pdf"}));
+}
+
+TEST(HostileFolders, ABackslashInANameNeverReachesAnotherFolder) {
+    TempDir dir;
+    fs::create_directories(dir / "private");
+    ASSERT_TRUE(write_file(dir / "private/secret.jpg", photo(11)));
+    fs::create_directories(dir / "docs");
+    ASSERT_TRUE(write_file(dir / "docs/thesis.pdf", "my thesis"));
+    std::string backslashed = dir.path();
+    std::replace(backslashed.begin(), backslashed.end(), '/', '\\');
+
+    // A folder holding only an empty file whose name spells the secret photo's path.
+    fs::create_directories(dir / "folder");
+    ASSERT_TRUE(write_file(dir / ("folder/" + backslashed + "\\private\\secret.jpg"), ""));
+    RunResult run = run_command({suite_program("combine"), dir / "folder"});
+    EXPECT_EQ(error_lines(run), std::vector<std::string>{"Combine Error: " + dir / "folder"})
+        << "the folder has no photo of its own";
+    EXPECT_FALSE(file_exists(dir / "folder.pdf"));
+
+    // circle on a data file whose name spells another folder's document.
+    fs::create_directories(dir / "charts");
+    const std::string name = backslashed + "\\docs\\thesis.tex";
+    ASSERT_TRUE(write_file(dir / ("charts/" + name), kChart));
+    run = run_command({suite_program("circle"), name}, dir / "charts");
+    EXPECT_TRUE(error_lines(run).empty()) << run.err;
+    EXPECT_EQ(read_file(dir / "docs/thesis.pdf"), "my thesis");
+    const std::string chart = dir / ("charts/" + backslashed + "\\docs\\thesis.pdf");
+    ASSERT_TRUE(file_exists(chart)) << "the chart goes beside its data file, under the same kind of name";
+    EXPECT_TRUE(PassesIndependentReaders(chart));
+}
+
+TEST(HostileFolders, SpecialFilesNamedLikePhotosArePassedOverWithoutBlocking) {
+    TempDir dir;
+    for (const char* program : {"combine", "index"}) {
+        SCOPED_TRACE(program);
+        const std::string folder = dir / (std::string(program) + "-trip");
+        fs::create_directories(folder);
+        ASSERT_TRUE(write_file(folder + "/good.jpg", photo(12)));
+        ASSERT_EQ(mkfifo((folder + "/fifo.jpg").c_str(), 0600), 0);
+        ASSERT_EQ(symlink("/dev/zero", (folder + "/zero.jpg").c_str()), 0);
+        fs::create_directories(folder + "/folder.jpg");
+        // A program that blocked or spun would be stopped here and fail the test.
+        const RunResult run = run_command({"timeout", "30", suite_program(program), folder});
+        EXPECT_EQ(run.exit_code, 0) << run.err;
+        EXPECT_TRUE(run.err.empty()) << run.err;
+        const std::string sheet = std::string(program) == "combine" ? folder + ".pdf" : folder + "/index.pdf";
+        ASSERT_TRUE(file_exists(sheet));
+        EXPECT_EQ(count_occurrences(read_file(sheet), "/Subtype /Image"), 1u) << "only good.jpg";
+    }
+}
+
+TEST(HostileFolders, APhotoOfNoLinesIsPassedOverAndTheFolderStillBecomesADocument) {
+    TempDir dir;
+    fs::create_directories(dir / "trip");
+    ASSERT_TRUE(write_file(dir / "trip/good.jpg", photo(13)));
+    // A frame header of 0 lines (the height would come later) and three components.
+    const std::string no_lines("\xFF\xD8\xFF\xC0\x00\x11\x08\x00\x00\x00\x10\x03"
+                               "\x01\x11\x00\x02\x11\x01\x03\x11\x01\xFF\xD9",
+                               23);
+    ASSERT_TRUE(write_file(dir / "trip/a-no-lines.jpg", no_lines));
+    const RunResult run = run_command({suite_program("combine"), dir / "trip"});
+    EXPECT_TRUE(error_lines(run).empty()) << run.err;
+    ASSERT_TRUE(PassesIndependentReaders(dir / "trip.pdf"));
+    EXPECT_EQ(qpdf_page_labels(dir / "trip.pdf"), std::vector<std::string>{"good.jpg"});
+}
+
+TEST(HostileFolders, AFolderTooDeepToNameIsReported) {
+    // The current directory lies deeper than the system can name in one path.
+    TempDir dir;
+    ASSERT_TRUE(write_file(dir / "a.jpg", photo(14)));
+    const std::string component(200, 'd');
+    std::string descend;
+    for (int i = 0; i < 22; ++i) descend += "mkdir " + component + " && cd " + component + " && ";
+    for (const char* program : {"combine", "index"}) {
+        SCOPED_TRACE(program);
+        const RunResult run = run_command(
+            // bash, whose cd goes on below the system's path limit (dash's stops there).
+            {"bash", "-c", descend + "mkdir trip && cp \"$1\" trip/a.jpg && \"$0\" trip; echo exit=$?",
+             suite_program(program), dir / "a.jpg"},
+            dir.path());
+        EXPECT_NE(run.err.find(std::string(program) == "combine" ? "Combine Error: trip" : "Index Error: trip"),
+                  std::string::npos)
+            << run.out << run.err;
+        EXPECT_NE(run.out.find("exit=1"), std::string::npos) << run.out;
+        ASSERT_EQ(run_command({"rm", "-rf", dir / component}).exit_code, 0);
+    }
+}
+
+}  // namespace
