@@ -3,6 +3,8 @@
 // fail, without reading outside the file, on anything else.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -210,6 +212,45 @@ TEST_F(PdfReaderTest, ExistingFileIsKeptWithoutATerminalAndStillCounts) {
     EXPECT_EQ(extract(doc, out_), 2);
     EXPECT_EQ(read_file(out_ + "/a.jpg"), "old contents");
     EXPECT_TRUE(file_exists(out_ + "/b.jpg"));
+}
+
+// The question's answers for the tests below: what was asked, and what to do.
+std::vector<std::string> questions_asked;
+std::string document_to_cut;
+
+bool answer_yes(const char16_t* path) {
+    questions_asked.push_back(plat::utf16_to_utf8(path));
+    return true;
+}
+
+// Another process cuts the document short while the user reads the question.
+bool cut_document_then_answer_yes(const char16_t* path) {
+    questions_asked.push_back(plat::utf16_to_utf8(path));
+    return truncate(document_to_cut.c_str(), 600) == 0;
+}
+
+TEST_F(PdfReaderTest, TheQuestionNamesTheExistingFileAndOnlyYesReplacesIt) {
+    std::string doc = dir_ / "doc.pdf";
+    Image first = jpeg_image(photo(1)), second = jpeg_image(photo(2));
+    ASSERT_TRUE(write_document(doc, {u"a.jpg", u"b.jpg"}, {first, second}));
+    ASSERT_TRUE(write_file(out_ + "/a.jpg", "old contents"));
+    questions_asked.clear();
+    EXPECT_EQ(extract(doc, out_, 0, answer_yes), 2);
+    EXPECT_EQ(questions_asked, std::vector<std::string>{out_ + "/a.jpg"}) << "asked once, about the file that was there";
+    EXPECT_TRUE(read_file(out_ + "/a.jpg") == first.data);
+    EXPECT_TRUE(read_file(out_ + "/b.jpg") == second.data);
+}
+
+TEST_F(PdfReaderTest, ADocumentCutShortWhileItIsReadFailsAndLeavesNoFileOfZeros) {
+    std::string doc = dir_ / "doc.pdf";
+    ASSERT_TRUE(write_document(doc, {u"a.jpg", u"b.jpg"}, {jpeg_image(photo(1, 400, 300)), jpeg_image(photo(2, 400, 300))}));
+    ASSERT_TRUE(write_file(out_ + "/a.jpg", "old contents"));
+    document_to_cut = doc;
+    questions_asked.clear();
+    EXPECT_EQ(extract(doc, out_, 0, cut_document_then_answer_yes), 0);
+    EXPECT_EQ(questions_asked.size(), 1u);
+    EXPECT_EQ(read_file(out_ + "/a.jpg"), "old contents") << "zeros never replace the kept file";
+    EXPECT_EQ(list_folder(out_), (std::vector<std::string>{"a.jpg"}));
 }
 
 TEST_F(PdfReaderTest, AStreamThatCannotBeSavedFailsTheDocumentAndTheOtherPagesStillComeBack) {

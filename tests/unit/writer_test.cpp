@@ -6,6 +6,7 @@
 #include <stdlib.h>
 #include <sys/resource.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <string>
@@ -235,6 +236,21 @@ TEST_F(WriterTest, AFailedDocumentNeverReplacesWhatStoodAtItsName) {
     EXPECT_EQ(pdf_end_document(), 0);
     EXPECT_EQ(read_file(path), "the earlier good document");
     EXPECT_EQ(list_folder(dir.path()), (std::vector<std::string>{"out.pdf"})) << "no temporary file stays";
+}
+
+TEST_F(WriterTest, AFileThatShrinksWhileItIsCopiedFailsTheDocument) {
+    // A photo cut short by another process after its size was taken.
+    ASSERT_TRUE(write_file(path, "the earlier good document"));
+    ASSERT_TRUE(write_file(dir / "photo.bin", std::string(200000, 'p')));
+    plat::File photo;
+    ASSERT_TRUE(plat::file_open(photo, wide(dir / "photo.bin").c_str(), plat::OpenMode::read_existing));
+    const std::int64_t size = plat::file_size(photo);
+    ASSERT_EQ(pdf_begin_document(&spec), 1);
+    ASSERT_EQ(truncate((dir / "photo.bin").c_str(), 1000), 0);
+    EXPECT_EQ(pdf_copy_file(photo, size), 0);
+    EXPECT_EQ(pdf_end_document(), 0);
+    EXPECT_EQ(read_file(path), "the earlier good document");
+    EXPECT_EQ(list_folder(dir.path()), (std::vector<std::string>{"out.pdf", "photo.bin"}));
 }
 
 TEST_F(WriterTest, OutputInAMissingFolderWritesNothing) {
