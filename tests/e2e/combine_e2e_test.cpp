@@ -158,9 +158,11 @@ TEST_F(CombineTest, ThreeHundredAndOnePhotosGiveThreeHundredPages) {
     ASSERT_TRUE(PassesIndependentReaders(pdf));
     EXPECT_EQ(pdfinfo_field(pdf, "Pages"), "300");
     std::vector<std::string> labels = qpdf_page_labels(pdf);
-    ASSERT_EQ(labels.size(), 300u);
-    EXPECT_TRUE(std::is_sorted(labels.begin(), labels.end())) << "the 300 taken are sorted";
-    EXPECT_EQ(std::adjacent_find(labels.begin(), labels.end()), labels.end()) << "no photo twice";
+    // The first 300 in name order, whatever order the folder lists them in.
+    std::vector<std::string> first_300 = names;
+    std::sort(first_300.begin(), first_300.end());
+    first_300.resize(300);
+    EXPECT_EQ(labels, first_300);
 
     RunResult back = combine({pdf});
     EXPECT_TRUE(error_lines(back).empty()) << joined(error_lines(back));

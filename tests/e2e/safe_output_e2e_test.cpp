@@ -244,6 +244,29 @@ TEST(HostileFolders, APhotoOfNoLinesIsPassedOverAndTheFolderStillBecomesADocumen
     EXPECT_EQ(qpdf_page_labels(dir / "trip.pdf"), std::vector<std::string>{"good.jpg"});
 }
 
+TEST(HostileFolders, AFolderThatCannotBeEnteredOrListedIsReported) {
+    // Rights bind only an ordinary user: the programs run as nobody.
+    if (!file_exists("/usr/bin/setpriv") || getuid() != 0) GTEST_SKIP() << "needs root and setpriv to run as nobody";
+    TempDir dir;
+    fs::permissions(dir.path(), fs::perms::all);
+    for (const char* folder : {"closed", "unlistable"}) {
+        fs::create_directories(dir / folder);
+        ASSERT_TRUE(write_file(dir / (std::string(folder) + "/a.jpg"), photo(15)));
+    }
+    fs::permissions(dir / "closed", fs::perms::none);                       // cannot be entered
+    fs::permissions(dir / "unlistable", fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec |
+                                            fs::perms::others_write);        // entered, not listed
+    for (const char* program : {"combine", "index"}) {
+        SCOPED_TRACE(program);
+        const std::string caption = std::string(program) == "combine" ? "Combine Error: " : "Index Error: ";
+        const RunResult run = run_command({"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups",
+                                           suite_program(program), dir / "closed", dir / "unlistable"});
+        EXPECT_EQ(error_lines(run),
+                  (std::vector<std::string>{caption + dir / "closed", caption + dir / "unlistable"}));
+        EXPECT_EQ(run.exit_code, 1);
+    }
+}
+
 TEST(HostileFolders, AFolderTooDeepToNameIsReported) {
     // The current directory lies deeper than the system can name in one path.
     TempDir dir;

@@ -1,0 +1,85 @@
+// The one collector of a folder's photographs, shared by combine and index.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "pdfwriter/photo_folder.h"
+#include "platform/platform.h"
+#include "tests/support/files.h"
+#include "tests/support/jpeg_fixture.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+std::vector<std::string> names_of(const PageEntry* table, int count) {
+    std::vector<std::string> out;
+    for (int i = 0; i < count; ++i) out.push_back(plat::utf16_to_utf8(table[i].name));
+    return out;
+}
+
+class PhotoFolder : public ::testing::Test {
+protected:
+    void SetUp() override { before_ = std::filesystem::current_path(); }
+    void TearDown() override { std::filesystem::current_path(before_); }
+    // Collects `dir` with room for `capacity` photos.
+    std::vector<std::string> collect(const std::string& dir, int capacity) {
+        EXPECT_TRUE(plat::dir_change(plat::utf8_to_utf16(dir).c_str()));
+        std::vector<PageEntry> table(static_cast<std::size_t>(capacity));
+        const int count = collect_folder_photos(table.data(), capacity);
+        EXPECT_GE(count, 0);
+        return names_of(table.data(), std::max(count, 0));
+    }
+    std::filesystem::path before_;
+};
+
+TEST_F(PhotoFolder, TakesTheFirstInNameOrderWhateverTheListingOrder) {
+    TempDir dir;
+    JpegOptions colour;
+    colour.width = 8;
+    colour.height = 8;
+    const std::string jpeg = make_jpeg(colour);
+    std::vector<std::string> names;
+    for (int i = 0; i < 40; ++i) names.push_back("img" + std::to_string(i) + (i % 3 ? ".jpg" : ".JPEG"));
+    for (const std::string& name : names) ASSERT_TRUE(write_file(dir / name, jpeg));
+    std::vector<std::string> sorted = names;
+    std::sort(sorted.begin(), sorted.end());
+    for (int capacity : {1, 7, 40, 50}) {
+        std::vector<std::string> expected(sorted.begin(), sorted.begin() + std::min(capacity, 40));
+        EXPECT_EQ(collect(dir.path(), capacity), expected) << "capacity " << capacity;
+    }
+}
+
+TEST_F(PhotoFolder, PassesOverWhatCannotBecomeAPage) {
+    TempDir dir;
+    JpegOptions colour, grey, cmyk;
+    colour.width = grey.width = cmyk.width = 8;
+    colour.height = grey.height = cmyk.height = 8;
+    grey.components = 1;
+    cmyk.components = 4;
+    cmyk.jfif = false;
+    ASSERT_TRUE(write_jpeg(dir / "b-good.jpg", colour));
+    ASSERT_TRUE(write_jpeg(dir / "a-grey.jpg", grey));
+    ASSERT_TRUE(write_jpeg(dir / "a-cmyk.jpg", cmyk));
+    ASSERT_TRUE(write_jpeg(dir / "a-wrong.jpgg", colour));   // matches the pattern, not the extension
+    ASSERT_TRUE(write_file(dir / "a-text.jpg", "not a photo"));
+    // A frame header of 0 lines and three components.
+    ASSERT_TRUE(write_file(dir / "a-no-lines.jpg", std::string("\xFF\xD8\xFF\xC0\x00\x11\x08\x00\x00\x00\x10\x03"
+                                                               "\x01\x11\x00\x02\x11\x01\x03\x11\x01\xFF\xD9",
+                                                               23)));
+    ASSERT_EQ(mkfifo((dir / "a-fifo.jpg").c_str(), 0600), 0);
+    ASSERT_EQ(symlink("/dev/zero", (dir / "a-zero.jpg").c_str()), 0);
+    ASSERT_EQ(symlink((dir / "b-good.jpg").c_str(), (dir / "c-link.jpg").c_str()), 0);
+    std::filesystem::create_directory(dir / "a-folder.jpg");
+    // With room for one, the passed-over names must not take the place.
+    EXPECT_EQ(collect(dir.path(), 1), std::vector<std::string>{"b-good.jpg"});
+    EXPECT_EQ(collect(dir.path(), 10), (std::vector<std::string>{"b-good.jpg", "c-link.jpg"}))
+        << "a link to a photo is a photo";
+}
+
+}  // namespace
