@@ -8,8 +8,6 @@
 
 namespace {
 
-// Written in pieces, each released from the mapping once written, so that the
-// resident size does not grow with the stream.
 constexpr std::size_t kSavePiece = 1u << 20;
 
 }  // namespace
@@ -44,14 +42,18 @@ SaveResult reader_save_stream(int object, const char16_t* name, const char16_t* 
     const bool replace = existing != 0;
     if (replace && (ask == nullptr || !ask(shown_path))) return SaveResult::kept;
 
+    // Written straight from the mapping in pieces, each given back once written,
+    // so that the resident size does not grow with the stream. (Copying through
+    // the file with copy_file_range measured half as fast again for photos at
+    // unaligned offsets.) A document cut short meanwhile reads as zeros there,
+    // which intact() tells.
     plat::OutputFile out;
     if (!plat::output_create(out, name)) return SaveResult::failed;
     for (std::size_t done = 0; done < static_cast<std::size_t>(count);) {
         const std::size_t piece = std::min<std::size_t>(kSavePiece, static_cast<std::size_t>(count) - done);
         const bool written = plat::file_write(out.file(), data + done, piece);
-        // Bytes read from a document cut short under the mapping are zeros, not its data.
         if (!written || !pdf_reader.view.intact()) return SaveResult::failed;
-        plat::map_release(data + done, piece);
+        plat::map_release(pdf_reader.view);
         done += piece;
     }
     // Without the user's word nothing that appeared at the name meanwhile is replaced.

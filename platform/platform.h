@@ -164,9 +164,10 @@ private:
 
 // Maps the first `size` bytes of `file` read-only.
 bool map_file(File& file, std::size_t size, MappedView& view);
-// Lets the system drop the pages of [begin, begin + size) from the process; they
-// are read again from the file if touched. Keeps the resident size of a long walk small.
-void map_release(const unsigned char* begin, std::size_t size);
+// Lets the system drop the pages of the view that the process has touched; they
+// are read again from the file if touched again. Keeps the resident size of a
+// long walk small.
+void map_release(const MappedView& view);
 
 // ---- Text ------------------------------------------------------------------
 

@@ -402,11 +402,10 @@ void MappedView::reset() {
     guard_ = -1;
 }
 
-void map_release(const unsigned char* begin, std::size_t size) {
-    const std::uintptr_t page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-    const std::uintptr_t first = (reinterpret_cast<std::uintptr_t>(begin) + page - 1) / page * page;
-    const std::uintptr_t last = (reinterpret_cast<std::uintptr_t>(begin) + size) / page * page;
-    if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
+void map_release(const MappedView& view) {
+    // Pages of a read-only file mapping: dropping them loses nothing. Only the
+    // pages present cost anything, so the whole view is given back at once.
+    if (view.data() != nullptr) madvise(const_cast<unsigned char*>(view.data()), view.size(), MADV_DONTNEED);
 }
 
 bool map_file(File& file, std::size_t size, MappedView& view) {
