@@ -2,6 +2,9 @@
 
 #include <cstdio>
 
+#include "pdfwriter/exif.h"
+#include "pdfwriter/image_placement.h"
+#include "pdfwriter/jpeg_header.h"
 #include "pdfwriter/jpeg_image.h"
 #include "pdfwriter/limits.h"
 #include "pdfwriter/photo_folder.h"
@@ -40,10 +43,13 @@ int folder_to_document(const char16_t* title, const char16_t* output_path, const
     if (!pdf_begin_document(&spec)) return 0;
 
     for (int i = 0; i < count; ++i) {
+        // The photo's way up, read again: the page table holds only its name and size.
+        JpegInfo info{};
+        const int orientation = jpeg_read_info(page_table[i].name, &info, nullptr) ? info.orientation : kOrientationUpright;
         char content[kContentBuffer];
-        int length = std::snprintf(content, sizeof content, "q %.2f 0 0 %.2f 0 0 cm /Im%d Do Q", page_table[i].width,
-                                   page_table[i].height, i);
-        if (length < 0 || static_cast<std::size_t>(length) >= sizeof content) length = 0;  // cannot happen for real sizes
+        const long length =
+            format_page_photo(content, sizeof content, i, orientation, page_table[i].width, page_table[i].height);
+        if (length < 0) pdf_writer.ok = 0;  // cannot happen for real sizes
         pdf_write_stream_object("<< /Length %ld >>", content, length);
     }
     for (int i = 0; i < count; ++i) pdf_write_jpeg_image(page_table[i].name, 0, 0);

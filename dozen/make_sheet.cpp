@@ -1,6 +1,7 @@
 #include "make_sheet.h"
 
 #include "pdfwriter/icc.h"
+#include "pdfwriter/image_placement.h"
 #include "pdfwriter/jpeg_header.h"
 #include "pdfwriter/jpeg_image.h"
 #include "pdfwriter/skeleton.h"
@@ -32,7 +33,10 @@ int make_sheet(const unsigned char* gray_default, const char16_t* title, const c
     if (info.width <= 0 || info.height <= 0) return 0;
 
     char content[dozen::kContentBuffer];
-    long length = dozen::sheet_content(dozen::cell_fill(info.width, info.height), content, sizeof content);
+    int upright_width = 0, upright_height = 0;
+    upright_size(info.width, info.height, info.orientation, &upright_width, &upright_height);
+    long length = dozen::sheet_content(dozen::cell_fill(upright_width, upright_height), info.orientation, content,
+                                       sizeof content);
     if (length < 0) return 0;
 
     PageEntry page;

@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <cstdio>
 
+#include "pdfwriter/image_placement.h"
+
 namespace dozen {
 
 // Points (1/72 inch), used exactly as written: the content stream must not
@@ -19,6 +21,7 @@ constexpr double kCellHeight = 99.21259842519686;   // 3.5 cm
 constexpr double kCentring = 0.5;                   // halves leftover space and overhang
 constexpr double kCrossArm = 4.0;                   // a cut mark reaches this far from its corner
 constexpr std::size_t kContentBuffer = 8192;        // twelve cells and twenty marks take about 2 kB
+constexpr std::size_t kDrawingBuffer = 256;         // one copy's transformation and image
 
 // How one copy covers its cell: the image's size on the page and how far its
 // lower left corner lies left of and below the cell's.
@@ -30,7 +33,7 @@ struct CellFill {
 };
 
 // The copy covers the cell; the overhang is cut equally on both sides. Only
-// the proportions count. Both sizes must be positive.
+// the proportions of the upright photo count. Both sizes must be positive.
 inline CellFill cell_fill(int pixel_width, int pixel_height) {
     const double pw = pixel_width;
     const double ph = pixel_height;
@@ -76,10 +79,11 @@ inline void content_append(ContentText& text, const char* format, ...) {
 }
 
 // Writes the sheet's content stream into `out`: twelve clipped copies of /Im0,
-// column by column from the left and bottom to top in each, then the twenty
+// each upright by the photo's Exif `orientation`, column by column from the
+// left and bottom to top in each, then the twenty
 // cut marks. Positions grow by repeated addition, so every number is the same
 // on every machine. Returns the length, or -1 when it does not fit `capacity`.
-inline long sheet_content(const CellFill& fill, char* out, std::size_t capacity) {
+inline long sheet_content(const CellFill& fill, int orientation, char* out, std::size_t capacity) {
     if (capacity == 0) return -1;
     ContentText text{out, capacity, 0, false};
     out[0] = 0;
@@ -92,8 +96,10 @@ inline long sheet_content(const CellFill& fill, char* out, std::size_t capacity)
     for (int column = 0; column < columns; ++column) {
         double y = bottom;
         for (int row = 0; row < rows; ++row) {
-            content_append(text, "q %.2f %.2f %.2f %.2f re W n %.2f 0 0 %.2f %.2f %.2f cm /Im0 Do Q\r", x, y, kCellWidth,
-                        kCellHeight, fill.image_width, fill.image_height, x - fill.shift_x, y - fill.shift_y);
+            char drawing[kDrawingBuffer];
+            const ImageRect rect{x - fill.shift_x, y - fill.shift_y, fill.image_width, fill.image_height};
+            if (format_image_drawing(drawing, sizeof drawing, 0, orientation, rect, false) < 0) return -1;
+            content_append(text, "q %.2f %.2f %.2f %.2f re W n %s Q\r", x, y, kCellWidth, kCellHeight, drawing);
             y += kCellHeight;
         }
         x += kCellWidth;

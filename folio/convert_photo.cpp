@@ -1,8 +1,7 @@
 #include "convert_photo.h"
 
-#include <cstdio>
-
 #include "pdfwriter/icc.h"
+#include "pdfwriter/image_placement.h"
 #include "pdfwriter/jpeg_header.h"
 #include "pdfwriter/jpeg_image.h"
 #include "pdfwriter/limits.h"
@@ -33,8 +32,8 @@ int convert_photo(const char16_t* output_path, const char16_t* photo_path, const
     embedded.reset();  // the document holds its copy now
 
     char content[kContentBuffer];
-    const int length = std::snprintf(content, sizeof content, "q %.2f 0 0 %.2f 0 0 cm /Im0 Do Q", page.width, page.height);
-    if (length < 0 || static_cast<std::size_t>(length) >= sizeof content) pdf_writer.ok = 0;
+    const long length = format_page_photo(content, sizeof content, 0, info.orientation, page.width, page.height);
+    if (length < 0) pdf_writer.ok = 0;
     pdf_write_stream_object("<< /Length %ld >>", content, length);
     pdf_write_jpeg_image(photo_path, 0, 0);  // a failure shows in the ok flag
     return pdf_end_document();

@@ -4,6 +4,8 @@
 #include <cstdint>
 
 #include "input_file.h"
+#include "pdfwriter/exif.h"
+#include "pdfwriter/image_placement.h"
 #include "pdfwriter/jpeg_header.h"
 #include "profile_document.h"
 
@@ -26,6 +28,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // The page size goes into the MediaBox with %.2f: inf or nan would break the document.
         if (!std::isfinite(info.page_width) || !std::isfinite(info.page_height))
             fuzz_fail("the page size is not a finite number");
+        if (info.orientation < kOrientationUpright || info.orientation > kOrientationLast ||
+            info.orientation != plain.orientation)
+            fuzz_fail("the orientation is out of range or changed with the profile");
+        // Every orientation's drawing must be writable for any page size.
+        char drawing[256];
+        if (format_page_photo(drawing, sizeof drawing, 0, info.orientation, info.page_width, info.page_height) <= 0)
+            fuzz_fail("the photo's drawing does not fit its buffer");
     }
     if (profile) {
         check_profile_document(profile, icc_size(profile), output);

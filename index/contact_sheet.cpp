@@ -4,6 +4,8 @@
 #include <cstdio>
 
 #include "pdfwriter/ansi_text.h"
+#include "pdfwriter/exif.h"
+#include "pdfwriter/image_placement.h"
 #include "pdfwriter/limits.h"
 
 SheetGrid sheet_grid(double width, double height, int count) {
@@ -34,19 +36,23 @@ Thumbnail place_thumbnail(const SheetGrid& grid, int row, int column, double w, 
     return t;
 }
 
-void append_thumbnail(std::string& out, const Thumbnail& t, int number, const char* caption) {
-    static constexpr char kFormat[] = "q %.2f 0 0 %.2f %.2f %.2f cm /Im%d Do Q\rBT /F0 6 Tf %.2f %.2f Td (%s) Tj ET\r";
-    const int length = std::snprintf(nullptr, 0, kFormat, t.width, t.height, t.x, t.y, number, t.x,
-                                     t.y - kCaptionDrop, caption);
+void append_thumbnail(std::string& out, const Thumbnail& t, int number, int orientation, const char* caption) {
+    static constexpr char kFormat[] = "q %s Q\rBT /F0 6 Tf %.2f %.2f Td (%s) Tj ET\r";
+    char drawing[kDrawingBuffer];
+    if (format_image_drawing(drawing, sizeof drawing, number, orientation, ImageRect{t.x, t.y, t.width, t.height},
+                             false) < 0)
+        return;
+    const int length = std::snprintf(nullptr, 0, kFormat, drawing, t.x, t.y - kCaptionDrop, caption);
     if (length <= 0) return;
     const std::size_t old_size = out.size();
     out.resize(old_size + static_cast<std::size_t>(length) + 1);
-    std::snprintf(&out[old_size], static_cast<std::size_t>(length) + 1, kFormat, t.width, t.height, t.x, t.y, number,
-                  t.x, t.y - kCaptionDrop, caption);
+    std::snprintf(&out[old_size], static_cast<std::size_t>(length) + 1, kFormat, drawing, t.x, t.y - kCaptionDrop,
+                  caption);
     out.resize(old_size + static_cast<std::size_t>(length));
 }
 
-std::string sheet_page_content(const SheetGrid& grid, const PageEntry* images, int count, int first) {
+std::string sheet_page_content(const SheetGrid& grid, const PageEntry* images, const int* orientations, int count,
+                               int first) {
     std::string out;
     char caption[kAnsiEscapedBuffer];
     int j = first;
@@ -54,7 +60,8 @@ std::string sheet_page_content(const SheetGrid& grid, const PageEntry* images, i
         for (int c = 0; c < grid.columns && j < count; ++c, ++j) {
             const PageEntry& image = images[j];
             pdf_escape_ansi(caption, image.name);
-            append_thumbnail(out, place_thumbnail(grid, r, c, image.width, image.height), j, caption);
+            append_thumbnail(out, place_thumbnail(grid, r, c, image.width, image.height), j,
+                             orientations ? orientations[j] : kOrientationUpright, caption);
         }
     }
     return out;

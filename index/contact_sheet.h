@@ -13,6 +13,7 @@ constexpr double kColumnPitch = 99.21259842519686;        // 3.5 cm
 constexpr double kRowPitch = 106.2992125984252;           // 3.75 cm
 constexpr double kBoxGap = 14.173228346456694;            // 0.5 cm between two boxes
 constexpr double kCaptionDrop = 12.0;                     // caption baseline below the image
+constexpr std::size_t kDrawingBuffer = 256;               // one thumbnail's transformation and image
 
 struct SheetGrid {
     int columns;
@@ -37,10 +38,12 @@ struct Thumbnail {
 // `column`: fitted into the box, centred across it, standing on its bottom.
 Thumbnail place_thumbnail(const SheetGrid& grid, int row, int column, double w, double h);
 
-// Appends the drawing of image `number` and its caption (already escaped for
-// a literal string, in the ANSI code page).
-void append_thumbnail(std::string& out, const Thumbnail& thumbnail, int number, const char* caption);
+// Appends the drawing of image `number`, upright by its Exif `orientation`, and
+// its caption (already escaped for a literal string, in the ANSI code page).
+void append_thumbnail(std::string& out, const Thumbnail& thumbnail, int number, int orientation, const char* caption);
 
 // The content of the page that starts with image `first` of the sorted table:
-// the next per_page images, row by row, left to right.
-std::string sheet_page_content(const SheetGrid& grid, const PageEntry* images, int count, int first);
+// the next per_page images, row by row, left to right. `orientations` (may be
+// null: all upright) holds each image's Exif orientation.
+std::string sheet_page_content(const SheetGrid& grid, const PageEntry* images, const int* orientations, int count,
+                               int first);

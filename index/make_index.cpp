@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "contact_sheet.h"
+#include "pdfwriter/exif.h"
+#include "pdfwriter/jpeg_header.h"
 #include "pdfwriter/jpeg_image.h"
 #include "pdfwriter/limits.h"
 #include "pdfwriter/photo_folder.h"
@@ -42,8 +44,15 @@ int make_index(const char16_t* title, const char16_t* output_name, const char16_
     spec.pages = &sheet;
     if (!pdf_begin_document(&spec)) return 0;
 
+    // Each photo's way up, read again: the table holds only names and sizes.
+    std::vector<int> orientations(images.size(), kOrientationUpright);
+    for (std::size_t i = 0; i < images.size(); ++i) {
+        JpegInfo info{};
+        if (jpeg_read_info(images[i].name, &info, nullptr)) orientations[i] = info.orientation;
+    }
     for (int page = 0; page < grid.pages; ++page) {
-        const std::string content = sheet_page_content(grid, images.data(), count, page * grid.per_page);
+        const std::string content =
+            sheet_page_content(grid, images.data(), orientations.data(), count, page * grid.per_page);
         pdf_write_stream_object("<< /Length %ld >>", content.data(), static_cast<long>(content.size()));
     }
     for (const PageEntry& image : images) pdf_write_jpeg_image(image.name, 0, 1);

@@ -4,7 +4,11 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
+#include <vector>
+
+#include "exif.h"
 #include "platform/path.h"
 #include "platform/platform.h"
 
@@ -68,7 +72,29 @@ struct WalkState {
     int density_unit = 0;
     int x_density = 0;
     int y_density = 0;
+    int orientation = kOrientationUpright;
+    bool seen_exif = false;  // only the first Exif segment counts
 };
+
+constexpr std::size_t kExifSignature = 6;  // "Exif" and two zero bytes
+
+// One APP1 segment whose length field has been read: the first Exif segment is
+// read whole (at most 65533 bytes) for its orientation, any other passed over.
+bool read_app1(plat::File& file, std::uint32_t length, WalkState& state) {
+    const std::int64_t body = static_cast<std::int64_t>(length) - 2;
+    if (state.seen_exif || body < static_cast<std::int64_t>(kExifSignature))
+        return plat::file_seek(file, body, plat::SeekFrom::current);
+    unsigned char signature[kExifSignature];
+    if (!plat::file_read_exact(file, signature, sizeof signature)) return false;
+    if (std::memcmp(signature, "Exif\0\0", kExifSignature) != 0)
+        return plat::file_seek(file, body - static_cast<std::int64_t>(kExifSignature), plat::SeekFrom::current);
+    state.seen_exif = true;
+    std::vector<unsigned char> data(static_cast<std::size_t>(body));
+    std::memcpy(data.data(), signature, kExifSignature);
+    if (!plat::file_read_exact(file, data.data() + kExifSignature, data.size() - kExifSignature)) return false;
+    state.orientation = exif_orientation(data.data(), data.size());
+    return true;
+}
 
 // One APP2 segment whose 16-byte head has been read. Returns false when the walk
 // must end (a read or seek failed).
@@ -138,6 +164,10 @@ void walk_markers(plat::File& file, bool want_profile, std::int64_t file_size, W
             } else if (!plat::file_seek(file, static_cast<std::int64_t>(length) - 16, plat::SeekFrom::current)) {
                 return;
             }
+        } else if (code == 0xE1) {
+            unsigned char length[2];
+            if (!plat::file_read_exact(file, length, sizeof length)) return;
+            if (!read_app1(file, plat::read_be16(length), state)) return;
         } else if (code == 0x01 || (code >= 0xD0 && code <= 0xD7)) {
             // No length follows these markers.
         } else {
@@ -191,5 +221,8 @@ int jpeg_read_info(const char16_t* path, JpegInfo* info, IccProfile* profile_out
     info->height = state.height;
     info->page_width = page_extent(state.width, state.x_density, state);
     info->page_height = page_extent(state.height, state.y_density, state);
+    info->orientation = state.orientation;
+    // The page holds the photograph the way up it is meant to be seen.
+    if (orientation_swaps_sides(state.orientation)) std::swap(info->page_width, info->page_height);
     return 1;
 }

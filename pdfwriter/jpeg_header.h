@@ -5,10 +5,11 @@
 
 struct JpegInfo {
     int components;
-    int width;
+    int width;           // stored pixels, as the image object declares them
     int height;
-    double page_width;   // points
+    double page_width;   // points, the photograph upright (sides swapped for orientations 5 to 8)
     double page_height;  // points
+    int orientation;     // the Exif orientation, 1 (upright as stored) to 8
 };
 
 // ".jpg" or ".jpeg" in any case: the extensions by which the suite takes a

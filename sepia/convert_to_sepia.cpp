@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "pdfwriter/icc.h"
+#include "pdfwriter/image_placement.h"
 #include "pdfwriter/jpeg_header.h"
 #include "pdfwriter/jpeg_image.h"
 #include "pdfwriter/skeleton.h"
@@ -14,13 +15,15 @@ namespace {
 constexpr std::size_t kContentBuffer = 256;
 constexpr int kColourComponents = 3;
 
-// White over the whole page, then the photograph (/Im1) scaled to it. Returns
-// the length, or -1 when the text does not fit `capacity`.
-long sepia_content(double page_width, double page_height, char* out, std::size_t capacity) {
-    int n = std::snprintf(out, capacity, "1 1 1 rg 0 0 %.2f %.2f re f q %.2f 0 0 %.2f 0 0 cm /Im1 Do Q", page_width,
-                          page_height, page_width, page_height);
+// White over the whole page, then the photograph (/Im1) scaled to it, upright;
+// its soft mask goes with it. Returns the length, or -1 when the text does not
+// fit `capacity`.
+long sepia_content(double page_width, double page_height, int orientation, char* out, std::size_t capacity) {
+    const int n = std::snprintf(out, capacity, "1 1 1 rg 0 0 %.2f %.2f re f ", page_width, page_height);
     if (n < 0 || static_cast<std::size_t>(n) >= capacity) return -1;
-    return n;
+    const long photo = format_page_photo(out + n, capacity - static_cast<std::size_t>(n), 1, orientation, page_width,
+                                         page_height);
+    return photo < 0 ? -1 : n + photo;
 }
 
 }  // namespace
@@ -37,7 +40,7 @@ int convert_to_sepia(const char16_t* mask_path, const char16_t* title, const cha
     if (info.width <= 0 || info.height <= 0) return 0;
 
     char content[kContentBuffer];
-    long length = sepia_content(info.page_width, info.page_height, content, sizeof content);
+    long length = sepia_content(info.page_width, info.page_height, info.orientation, content, sizeof content);
     if (length < 0) return 0;
 
     PageEntry page;

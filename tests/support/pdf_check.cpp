@@ -140,13 +140,17 @@ Raster render_page(const std::string& pdf_path, int page, int dpi, bool with_mut
                       : run_command({"pdftoppm", "-r", std::to_string(dpi), "-f", p, "-l", p, "-singlefile", pdf_path,
                                      scratch / "page"});
     if (r.exit_code != 0) return raster;
-    std::string ppm = read_file(out);
+    return read_ppm(read_file(out));
+}
+
+Raster read_ppm(const std::string& ppm) {
+    Raster raster;
     std::istringstream in(ppm);
     std::string magic;
     int maxval = 0;
     in >> magic >> raster.width >> raster.height >> maxval;
     in.get();
-    if (magic != "P6" || maxval != 255) return Raster{};
+    if (!in || magic != "P6" || maxval != 255 || raster.width <= 0 || raster.height <= 0) return Raster{};
     raster.rgb = ppm.substr(static_cast<std::size_t>(in.tellg()));
     if (raster.rgb.size() < static_cast<std::size_t>(raster.width) * raster.height * 3) return Raster{};
     return raster;

@@ -33,3 +33,5 @@ struct Raster {
     }
 };
 Raster render_page(const std::string& pdf_path, int page, int dpi, bool with_mutool = false);
+// A binary PPM (P6, 8 bits) as a raster; width 0 when it is none.
+Raster read_ppm(const std::string& ppm);

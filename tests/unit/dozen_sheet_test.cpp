@@ -8,13 +8,14 @@
 #include <vector>
 
 #include "dozen/sheet_layout.h"
+#include "pdfwriter/exif.h"
 #include "dozen_expected_sheet.h"
 
 namespace {
 
 std::string content_for(int pixel_width, int pixel_height) {
     char buffer[dozen::kContentBuffer];
-    long length = dozen::sheet_content(dozen::cell_fill(pixel_width, pixel_height), buffer, sizeof buffer);
+    long length = dozen::sheet_content(dozen::cell_fill(pixel_width, pixel_height), kOrientationUpright, buffer, sizeof buffer);
     if (length < 0) return "(did not fit)";
     return std::string(buffer, static_cast<std::size_t>(length));
 }
@@ -179,11 +180,11 @@ TEST(DozenSheetContent, ABufferTooSmallIsReportedNotCut) {
     const std::string whole = content_for(1200, 1600);
     for (std::size_t capacity : {std::size_t{0}, std::size_t{1}, std::size_t{100}, whole.size()}) {
         char buffer[dozen::kContentBuffer];
-        long length = dozen::sheet_content(dozen::cell_fill(1200, 1600), buffer, capacity);
+        long length = dozen::sheet_content(dozen::cell_fill(1200, 1600), kOrientationUpright, buffer, capacity);
         EXPECT_EQ(length, -1) << "capacity " << capacity << " cannot hold " << whole.size() << " bytes and a zero";
     }
     char buffer[dozen::kContentBuffer];
-    EXPECT_EQ(dozen::sheet_content(dozen::cell_fill(1200, 1600), buffer, whole.size() + 1),
+    EXPECT_EQ(dozen::sheet_content(dozen::cell_fill(1200, 1600), kOrientationUpright, buffer, whole.size() + 1),
               static_cast<long>(whole.size()));
 }
 

@@ -84,7 +84,7 @@ TEST(ContactSheetTest, ColumnsOfLandscapeImages) {
 TEST(ContactSheetTest, ThumbnailCommandOfAPortraitPhoto) {
     const SheetGrid grid = sheet_grid(kSheetWidth, kSheetHeight, 13);
     std::string out;
-    append_thumbnail(out, place_thumbnail(grid, 1, 4, 480, 640), 12, "IMG_0012.JPG");
+    append_thumbnail(out, place_thumbnail(grid, 1, 4, 480, 640), 12, 1, "IMG_0012.JPG");
     EXPECT_EQ(out,
               "q 63.78 0 0 85.04 438.66 372.05 cm /Im12 Do Q\r"
               "BT /F0 6 Tf 438.66 360.05 Td (IMG_0012.JPG) Tj ET\r");
@@ -95,13 +95,13 @@ TEST(ContactSheetTest, PagesTakeFortyImagesEachInTableOrder) {
     for (int i = 0; i < 41; ++i) images.push_back(entry(640, 480, u"p" + std::u16string(1, u'0' + i % 10) + u".jpg"));
     const SheetGrid grid = sheet_grid(kSheetWidth, kSheetHeight, 41);
 
-    const std::string first = sheet_page_content(grid, images.data(), 41, 0);
+    const std::string first = sheet_page_content(grid, images.data(), nullptr, 41, 0);
     EXPECT_EQ(count_occurrences(first, " Do Q\r"), 40u);
     EXPECT_NE(first.find("/Im0 Do"), std::string::npos);
     EXPECT_NE(first.find("q 85.04 0 0 63.78 725.67 53.15 cm /Im39 Do Q\r"), std::string::npos);
     EXPECT_EQ(first.find("/Im40 "), std::string::npos);
 
-    const std::string second = sheet_page_content(grid, images.data(), 41, 40);
+    const std::string second = sheet_page_content(grid, images.data(), nullptr, 41, 40);
     EXPECT_EQ(second,
               "q 85.04 0 0 63.78 31.18 478.35 cm /Im40 Do Q\r"
               "BT /F0 6 Tf 31.18 466.35 Td (p0.jpg) Tj ET\r");
@@ -110,7 +110,7 @@ TEST(ContactSheetTest, PagesTakeFortyImagesEachInTableOrder) {
 TEST(ContactSheetTest, CaptionsAreEscapedAndLongOnesAreWrittenWhole) {
     const SheetGrid grid = sheet_grid(kSheetWidth, kSheetHeight, 2);
     std::vector<PageEntry> images = {entry(4, 3, u"a(1).jpg"), entry(4, 3, u"back\\slash).jpg")};
-    const std::string content = sheet_page_content(grid, images.data(), 2, 0);
+    const std::string content = sheet_page_content(grid, images.data(), nullptr, 2, 0);
     EXPECT_NE(content.find("(a\\(1\\).jpg) Tj"), std::string::npos) << content;
     EXPECT_NE(content.find("(back\\\\slash\\).jpg) Tj"), std::string::npos) << content;
 
@@ -121,7 +121,7 @@ TEST(ContactSheetTest, CaptionsAreEscapedAndLongOnesAreWrittenWhole) {
         name += u".jpg";
         long_names.push_back(entry(4, 3, name));
     }
-    const std::string page = sheet_page_content(grid, long_names.data(), 40, 0);
+    const std::string page = sheet_page_content(grid, long_names.data(), nullptr, 40, 0);
     EXPECT_EQ(count_occurrences(page, " Tj ET\r"), 40u);
     for (int i = 0; i < 40; ++i) {
         const std::string caption = "(" + std::string(96, static_cast<char>('a' + i % 26)) + ".jpg) Tj ET\r";

@@ -9,6 +9,7 @@
 #include "pdfwriter/jpeg_header.h"
 #include "platform/platform.h"
 #include "tests/support/files.h"
+#include "tests/support/jpeg_fixture.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -64,7 +65,7 @@ Bytes photo(const Bytes& before_frame, unsigned frame_code = 0xC0, int width = 6
 
 struct Read {
     int result = -1;
-    JpegInfo info{-7, -7, -7, -7.0, -7.0};
+    JpegInfo info{-7, -7, -7, -7.0, -7.0, -7};
     IccProfile profile = reinterpret_cast<IccProfile>(&Read::sentinel);  // must be overwritten
     static int sentinel;
     ~Read() {
@@ -128,6 +129,39 @@ TEST_F(JpegHeader, FrameAndPageSize) {
         EXPECT_DOUBLE_EQ(c.page_width, r.info.page_width);
         EXPECT_DOUBLE_EQ(c.page_height, r.info.page_height);
         EXPECT_EQ(nullptr, r.profile) << "no profile was embedded";
+    }
+}
+
+TEST_F(JpegHeader, ExifOrientationTurnsThePageSize) {
+    // 640 x 480 pixels at 300 by 150 dpi: 153.6 x 230.4 points as stored.
+    struct Case {
+        const char* what;
+        Bytes before_frame;
+        int orientation;
+        double page_width, page_height;
+    };
+    const Case cases[] = {
+        {"no Exif", jfif(1, 300, 150), 1, 153.6, 230.4},
+        {"upright", jfif(1, 300, 150) + exif_orientation_segment(1, true), 1, 153.6, 230.4},
+        {"turned half way", jfif(1, 300, 150) + exif_orientation_segment(3, false), 3, 153.6, 230.4},
+        {"turned a quarter: sides swap", jfif(1, 300, 150) + exif_orientation_segment(6, true), 6, 230.4, 153.6},
+        {"mirrored across the diagonal", jfif(1, 300, 150) + exif_orientation_segment(5, false), 5, 230.4, 153.6},
+        {"only the first Exif segment counts",
+         jfif(1, 300, 150) + exif_orientation_segment(8, false) + exif_orientation_segment(1, false), 8, 230.4, 153.6},
+        {"an Exif segment without the tag", jfif(1, 300, 150) + exif(), 1, 153.6, 230.4},
+        {"an invalid value", jfif(1, 300, 150) + exif_orientation_segment(0, true), 1, 153.6, 230.4},
+        {"another APP1 first", jfif(1, 300, 150) + segment(0xE1, "http://ns.adobe.com/xap/1.0/") +
+                                   exif_orientation_segment(7, true), 7, 230.4, 153.6},
+    };
+    for (const Case& c : cases) {
+        Read r;
+        read(photo(c.before_frame), r);
+        ASSERT_EQ(r.result, 1) << c.what;
+        EXPECT_EQ(r.info.orientation, c.orientation) << c.what;
+        EXPECT_EQ(r.info.width, 640) << c.what << ": the stored size stays";
+        EXPECT_EQ(r.info.height, 480) << c.what;
+        EXPECT_DOUBLE_EQ(r.info.page_width, c.page_width) << c.what;
+        EXPECT_DOUBLE_EQ(r.info.page_height, c.page_height) << c.what;
     }
 }
 
