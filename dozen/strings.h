@@ -1,20 +1,31 @@
 // dozen's string resources: its name and the default profiles beside the program.
+// DOZEN_STRINGS is their one list: the table below on Linux, the STRINGTABLE of
+// strings.rc on Windows.
 #pragma once
 
+#include "platform/string_list.h"
+
+#define IDS_DOZEN_NAME 103
+#define IDS_DOZEN_RGB_PROFILE 104
+#define IDS_DOZEN_GRAY_PROFILE 105
+
+#define DOZEN_STRINGS(STRING)                         \
+    STRING(IDS_DOZEN_NAME, "Dozen")                   \
+    STRING(IDS_DOZEN_RGB_PROFILE, "data\\sRGB.icc")   \
+    STRING(IDS_DOZEN_GRAY_PROFILE, "data\\sGray.icc")
+
+#ifndef RC_INVOKED
 #include "platform/platform.h"
 
 namespace dozen {
 
-constexpr int kIdName = 103;
-constexpr int kIdRgbProfile = 104;
-constexpr int kIdGrayProfile = 105;
+constexpr int kIdName = IDS_DOZEN_NAME;
+constexpr int kIdRgbProfile = IDS_DOZEN_RGB_PROFILE;
+constexpr int kIdGrayProfile = IDS_DOZEN_GRAY_PROFILE;
 
-constexpr plat::StringResource kStrings[] = {
-    {kIdName, u"Dozen"},
-    {kIdRgbProfile, u"data\\sRGB.icc"},
-    {kIdGrayProfile, u"data\\sGray.icc"},
-};
+constexpr plat::StringResource kStrings[] = {DOZEN_STRINGS(PLAT_STRING_TABLE_ENTRY)};
 
 constexpr const char16_t* kErrorCaption = u"Dozen Error";
 
 }  // namespace dozen
+#endif

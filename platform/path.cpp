@@ -83,6 +83,12 @@ bool path_beside(const char16_t* program, const char16_t* relative, char16_t* ou
     return true;
 }
 
+std::vector<std::u16string> full_paths(const std::vector<std::u16string>& paths) {
+    std::vector<std::u16string> out;
+    for (const std::u16string& path : paths) out.push_back(full_path(path.c_str()));
+    return out;
+}
+
 bool equals_ignoring_case(const char16_t* text, const char* ascii_lower) {
     std::size_t i = 0;
     for (; text[i] && ascii_lower[i]; ++i) {

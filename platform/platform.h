@@ -1,6 +1,7 @@
 // The operating-system layer. The library and the programs reach files, folders,
-// time, code pages and the user only through these declarations; posix.cpp is the
-// Linux backend. Text is UTF-16 (char16_t) everywhere above this layer.
+// time, code pages and the user only through these declarations. posix.cpp (Linux)
+// and win32.cpp (Windows) hold the system calls; what every system shares lives
+// in the other files here. Text is UTF-16 (char16_t) everywhere above this layer.
 #pragma once
 
 #include <cstddef>
@@ -29,18 +30,19 @@ public:
     File(const File&) = delete;
     File& operator=(const File&) = delete;
 
-    bool is_open() const { return fd_ >= 0; }
-    int native() const { return fd_; }
-    void adopt(int fd);   // takes ownership of an already open descriptor
-    int release();        // gives the descriptor up without closing it
+    bool is_open() const { return handle_ != -1; }
+    // A descriptor on Linux, a HANDLE on Windows; -1 when closed on both.
+    std::intptr_t native() const { return handle_; }
+    void adopt(std::intptr_t handle);  // takes ownership of an already open descriptor or handle
+    std::intptr_t release();           // gives it up without closing it
 
 private:
-    int fd_ = -1;
+    std::intptr_t handle_ = -1;
 };
 
-// Opens `path`; on failure the file stays closed and false is returned. Only a
-// regular file is opened for reading: folders, FIFOs, devices and sockets are
-// refused at once, without blocking.
+// Opens `path` without sharing (enforced on Windows only); on failure the file
+// stays closed and false is returned. Only a regular file is opened for reading:
+// folders, FIFOs, devices and sockets are refused at once, without blocking.
 bool file_open(File& file, const char16_t* path, OpenMode mode);
 // Reads up to `size` bytes; `*got` receives the count (0 at end of file).
 // False only when the read itself fails.
@@ -114,9 +116,10 @@ bool dir_next(DirListing& listing, char16_t* name, std::size_t capacity);
 bool wildcard_match(const char16_t* pattern, const char16_t* name);
 
 // `path` made absolute against the current directory, without resolving links
-// or "." and ".." (as GetFullPathNameW does on Windows); an absolute path comes
-// back unchanged, and so does an empty one. Empty when the current directory
-// cannot be had or the result is longer than the system takes.
+// or "." and ".." on Linux (Windows: GetFullPathNameW, which does resolve them);
+// an absolute Linux path comes back unchanged, and an empty one stays empty.
+// Empty when the current directory cannot be had or the result is longer than
+// the system takes (259 units on Windows).
 std::u16string full_path(const char16_t* path);
 // Every path made absolute now, before the process changes its directory; a path
 // that cannot be made absolute becomes empty.
@@ -151,6 +154,7 @@ public:
     bool is_mapped() const { return data_ != nullptr || mapped_empty_; }
     // False once part of the file was found missing under the view (another
     // process cut the file short): those bytes read as zeros, never as a crash.
+    // Always true on Windows, where the open without sharing keeps the file whole.
     bool intact() const;
     void reset();
 
@@ -159,7 +163,7 @@ private:
     const unsigned char* data_ = nullptr;
     std::size_t size_ = 0;
     bool mapped_empty_ = false;
-    int guard_ = -1;  // the backend's record of this view, or -1
+    int guard_ = -1;  // the Linux backend's record of this view, or -1
 };
 
 // Maps the first `size` bytes of `file` read-only.
@@ -180,12 +184,15 @@ std::string utf16_to_utf8(const std::u16string& text);
 std::string utf16_to_utf8(const char16_t* text);
 
 // Converts `text` (zero-terminated) with its terminating zero into the ANSI code
-// page (CP932) in `out`. A character CP932 cannot represent becomes '?'.
+// page in `out`: CP932 on Linux, the system's code page on Windows (CP932 on a
+// Japanese system). A character the code page cannot represent becomes '?',
+// never a look-alike.
 // Returns the number of bytes written, the zero included, or 0 when the result
 // does not fit `capacity` (then `out` holds nothing meaningful).
 std::size_t wide_to_ansi(const char16_t* text, char* out, std::size_t capacity);
-// Converts `size` bytes of CP932 into UTF-16 in `out`; a byte sequence that is
-// not CP932 becomes '?'. Returns the number of code units written, or 0 when
+// Converts `size` bytes of the ANSI code page into UTF-16 in `out`; a byte
+// sequence that is not in the code page becomes '?' on Linux and the code page's
+// own default character on Windows (U+30FB for CP932). Returns the number of code units written, or 0 when
 // they do not fit `capacity`.
 std::size_t ansi_to_wide(const char* bytes, std::size_t size, char16_t* out, std::size_t capacity);
 
@@ -200,12 +207,13 @@ inline std::uint32_t read_be32(const unsigned char* p) {
 
 // ---- The user ----------------------------------------------------------------
 
-// One line on standard error: "caption: text". Every report counts towards the
-// process's exit code.
+// Linux: one line on standard error, "caption: text"; Windows: a message box
+// with an OK button. Every report counts towards the process's exit code.
 void show_error(const char16_t* caption, const char16_t* text);
-// Asks a yes/no question about the file `name` (No is the default): on a
-// terminal "caption: name: question [y/N]"; without a terminal on standard
-// input the answer is No without asking.
+// Asks a yes/no question about the file `name` (No is the default). Linux: on a
+// terminal "caption: name: question [y/N]"; without a terminal on standard input
+// the answer is No without asking. Windows: a Yes/No message box with the name
+// above the question.
 bool ask_yes_no(const char16_t* caption, const char16_t* name, const char16_t* question);
 
 // ---- Process ---------------------------------------------------------------
@@ -214,21 +222,36 @@ bool ask_yes_no(const char16_t* caption, const char16_t* name, const char16_t* q
 int exit_code();
 
 // The command line as UTF-16 arguments; argument 0 is the executable's own path.
+// Windows ignores argc and argv and splits the process's own wide command line.
 std::vector<std::u16string> command_line(int argc, char** argv);
 
 // ---- String resources --------------------------------------------------------
 
+// A program's strings come from one list (see string_list.h): the table below
+// for Linux, and a STRINGTABLE resource compiled into the Windows executable.
 struct StringResource {
     int id;
     const char16_t* text;
 };
 
-// The text with `id` in a program's table, or null when the table lacks it.
+// The text of string resource `id` as this system keeps it: on Windows read from
+// the executable's STRINGTABLE with LoadStringW (null when it has no such id), on
+// Linux `compiled_in` itself. The text lives as long as the process.
+const char16_t* string_resource(int id, const char16_t* compiled_in);
+
+// The text with `id` in a program's table, without asking the system.
 template <std::size_t N>
-constexpr const char16_t* find_string(const StringResource (&table)[N], int id) {
+constexpr const char16_t* table_string(const StringResource (&table)[N], int id) {
     for (const StringResource& entry : table)
         if (entry.id == id) return entry.text;
     return nullptr;
+}
+
+// The program's string `id`, or null when its table lacks it.
+template <std::size_t N>
+const char16_t* find_string(const StringResource (&table)[N], int id) {
+    const char16_t* compiled_in = table_string(table, id);
+    return compiled_in ? string_resource(id, compiled_in) : nullptr;
 }
 
 }  // namespace plat

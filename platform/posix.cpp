@@ -26,8 +26,6 @@ namespace {
 // and is passed on as it is.
 std::string native_path(const char16_t* path) { return utf16_to_utf8(path); }
 
-char16_t fold(char16_t c) { return (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - u'a' + u'A') : c; }
-
 LocalTime to_local(time_t seconds) {
     LocalTime out;
     tm parts{};
@@ -48,51 +46,9 @@ iconv_t converter(bool to_ansi) {
     return to_ansi ? to : from;
 }
 
-void append_utf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 }  // namespace
 
 // ---- Files -----------------------------------------------------------------
-
-File::~File() { file_close(*this); }
-
-File::File(File&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
-
-File& File::operator=(File&& other) noexcept {
-    if (this != &other) {
-        file_close(*this);
-        fd_ = other.fd_;
-        other.fd_ = -1;
-    }
-    return *this;
-}
-
-void File::adopt(int fd) {
-    file_close(*this);
-    fd_ = fd;
-}
-
-int File::release() {
-    int fd = fd_;
-    fd_ = -1;
-    return fd;
-}
 
 bool file_open(File& file, const char16_t* path, OpenMode mode) {
     file_close(file);
@@ -129,17 +85,6 @@ bool file_read(File& file, void* buffer, std::size_t size, std::size_t* got) {
         }
         if (errno != EINTR) return false;
     }
-}
-
-bool file_read_exact(File& file, void* buffer, std::size_t size) {
-    auto* p = static_cast<unsigned char*>(buffer);
-    while (size > 0) {
-        std::size_t got = 0;
-        if (!file_read(file, p, size, &got) || got == 0) return false;
-        p += got;
-        size -= got;
-    }
-    return true;
 }
 
 bool file_write(File& file, const void* data, std::size_t size) {
@@ -261,34 +206,6 @@ std::u16string full_path(const char16_t* path) {
     return utf8_to_utf16(cwd);
 }
 
-std::vector<std::u16string> full_paths(const std::vector<std::u16string>& paths) {
-    std::vector<std::u16string> out;
-    for (const std::u16string& path : paths) out.push_back(full_path(path.c_str()));
-    return out;
-}
-
-bool wildcard_match(const char16_t* pattern, const char16_t* name) {
-    // Greedy match with one backtrack point, the classic linear-time wildcard walk.
-    const char16_t* star = nullptr;
-    const char16_t* resume = nullptr;
-    while (*name) {
-        if (*pattern == u'*') {
-            star = pattern++;
-            resume = name;
-        } else if (*pattern && (*pattern == u'?' || fold(*pattern) == fold(*name))) {
-            ++pattern;
-            ++name;
-        } else if (star) {
-            pattern = star + 1;
-            name = ++resume;
-        } else {
-            return false;
-        }
-    }
-    while (*pattern == u'*') ++pattern;
-    return *pattern == 0;
-}
-
 DirListing::~DirListing() {
     if (dir_) closedir(static_cast<DIR*>(dir_));
 }
@@ -370,27 +287,6 @@ int guard_view(const unsigned char* data, std::size_t size) {
 
 }  // namespace
 
-MappedView::~MappedView() { reset(); }
-
-MappedView::MappedView(MappedView&& other) noexcept
-    : data_(other.data_), size_(other.size_), mapped_empty_(other.mapped_empty_), guard_(other.guard_) {
-    other.data_ = nullptr;
-    other.size_ = 0;
-    other.mapped_empty_ = false;
-    other.guard_ = -1;
-}
-
-MappedView& MappedView::operator=(MappedView&& other) noexcept {
-    if (this != &other) {
-        reset();
-        std::swap(data_, other.data_);
-        std::swap(size_, other.size_);
-        std::swap(mapped_empty_, other.mapped_empty_);
-        std::swap(guard_, other.guard_);
-    }
-    return *this;
-}
-
 bool MappedView::intact() const { return guard_ < 0 || map_guards[guard_].faulted == 0; }
 
 void MappedView::reset() {
@@ -428,60 +324,6 @@ bool map_file(File& file, std::size_t size, MappedView& view) {
 }
 
 // ---- Text ------------------------------------------------------------------
-
-std::u16string utf8_to_utf16(const std::string& text) {
-    std::u16string out;
-    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-    const auto* end = p + text.size();
-    while (p < end) {
-        unsigned char b = *p;
-        int extra = b < 0x80 ? 0 : (b & 0xE0) == 0xC0 ? 1 : (b & 0xF0) == 0xE0 ? 2 : (b & 0xF8) == 0xF0 ? 3 : -1;
-        char32_t c = extra == 0 ? b : extra == 1 ? (b & 0x1F) : extra == 2 ? (b & 0x0F) : (b & 0x07);
-        bool valid = extra >= 0 && end - p > extra;
-        for (int i = 1; valid && i <= extra; ++i) {
-            if ((p[i] & 0xC0) != 0x80) valid = false;
-            c = (c << 6) | (p[i] & 0x3F);
-        }
-        // Overlong forms, surrogates and values past U+10FFFF are not UTF-8.
-        if (valid && ((extra == 1 && c < 0x80) || (extra == 2 && c < 0x800) || (extra == 3 && c < 0x10000) ||
-                      (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF))
-            valid = false;
-        if (!valid) {
-            out += static_cast<char16_t>(0xDC00 + b);  // b >= 0x80 here: ASCII is always valid
-            ++p;
-            continue;
-        }
-        if (c >= 0x10000) {
-            c -= 0x10000;
-            out += static_cast<char16_t>(0xD800 + (c >> 10));
-            out += static_cast<char16_t>(0xDC00 + (c & 0x3FF));
-        } else {
-            out += static_cast<char16_t>(c);
-        }
-        p += extra + 1;
-    }
-    return out;
-}
-
-std::string utf16_to_utf8(const char16_t* text) {
-    std::string out;
-    for (const char16_t* p = text; *p; ++p) {
-        char16_t u = *p;
-        if (u >= 0xD800 && u <= 0xDBFF && p[1] >= 0xDC00 && p[1] <= 0xDFFF) {
-            append_utf8(out, 0x10000 + ((static_cast<char32_t>(u) - 0xD800) << 10) + (p[1] - 0xDC00));
-            ++p;
-        } else if (u >= 0xDC80 && u <= 0xDCFF) {
-            out += static_cast<char>(u - 0xDC00);  // an escaped byte goes back as itself
-        } else if (u >= 0xD800 && u <= 0xDFFF) {
-            append_utf8(out, 0xFFFD);
-        } else {
-            append_utf8(out, u);
-        }
-    }
-    return out;
-}
-
-std::string utf16_to_utf8(const std::u16string& text) { return utf16_to_utf8(text.c_str()); }
 
 std::size_t wide_to_ansi(const char16_t* text, char* out, std::size_t capacity) {
     iconv_t cd = converter(true);
@@ -585,5 +427,10 @@ std::vector<std::u16string> command_line(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) args.push_back(utf8_to_utf16(argv[i]));
     return args;
 }
+
+// ---- String resources --------------------------------------------------------
+
+// The tables are compiled in; there is nothing to load.
+const char16_t* string_resource(int, const char16_t* compiled_in) { return compiled_in; }
 
 }  // namespace plat

@@ -1,20 +1,31 @@
 // sepia's string resources: its name and the data files beside the program.
+// SEPIA_STRINGS is their one list: the table below on Linux, the STRINGTABLE of
+// strings.rc on Windows.
 #pragma once
 
+#include "platform/string_list.h"
+
+#define IDS_SEPIA_NAME 103
+#define IDS_SEPIA_PROFILE 104
+#define IDS_SEPIA_MASK 105
+
+#define SEPIA_STRINGS(STRING)                    \
+    STRING(IDS_SEPIA_NAME, "Sepia")              \
+    STRING(IDS_SEPIA_PROFILE, "data\\sepia.icc") \
+    STRING(IDS_SEPIA_MASK, "data\\mask.jpg")
+
+#ifndef RC_INVOKED
 #include "platform/platform.h"
 
 namespace sepia {
 
-constexpr int kIdName = 103;
-constexpr int kIdProfile = 104;
-constexpr int kIdMask = 105;
+constexpr int kIdName = IDS_SEPIA_NAME;
+constexpr int kIdProfile = IDS_SEPIA_PROFILE;
+constexpr int kIdMask = IDS_SEPIA_MASK;
 
-constexpr plat::StringResource kStrings[] = {
-    {kIdName, u"Sepia"},
-    {kIdProfile, u"data\\sepia.icc"},
-    {kIdMask, u"data\\mask.jpg"},
-};
+constexpr plat::StringResource kStrings[] = {SEPIA_STRINGS(PLAT_STRING_TABLE_ENTRY)};
 
 constexpr const char16_t* kErrorCaption = u"Sepia Error";
 
 }  // namespace sepia
+#endif

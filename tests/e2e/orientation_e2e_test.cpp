@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "photo_pdf_objects.h"
+#include "tests/support/exif_fixture.h"
 #include "tests/support/files.h"
 #include "tests/support/jpeg_fixture.h"
 #include "tests/support/pdf_check.h"

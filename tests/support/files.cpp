@@ -7,33 +7,40 @@
 
 #include "platform/platform.h"
 
+namespace {
+
+// Test paths are UTF-8 on every system (Windows would read a narrow name in its ANSI code page).
+std::filesystem::path native(const std::string& path) { return std::filesystem::u8path(path); }
+
+}  // namespace
+
 std::string read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(native(path), std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 bool write_file(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    std::ofstream out(native(path), std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     return static_cast<bool>(out);
 }
 
 bool file_exists(const std::string& path) {
     std::error_code ec;
-    return std::filesystem::exists(path, ec);
+    return std::filesystem::exists(native(path), ec);
 }
 
 bool is_directory(const std::string& path) {
     std::error_code ec;
-    return std::filesystem::is_directory(path, ec);
+    return std::filesystem::is_directory(native(path), ec);
 }
 
 std::vector<std::string> list_folder(const std::string& path) {
     std::vector<std::string> names;
     std::error_code ec;
-    for (auto it = std::filesystem::directory_iterator(path, ec); !ec && it != std::filesystem::directory_iterator();
-         it.increment(ec))
-        names.push_back(it->path().filename().string());
+    for (auto it = std::filesystem::directory_iterator(native(path), ec);
+         !ec && it != std::filesystem::directory_iterator(); it.increment(ec))
+        names.push_back(it->path().filename().u8string());
     std::sort(names.begin(), names.end());
     return names;
 }

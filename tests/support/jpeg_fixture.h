@@ -21,9 +21,3 @@ struct JpegOptions {
 std::string make_jpeg(const JpegOptions& options);
 bool write_jpeg(const std::string& path, const JpegOptions& options);
 
-// An APP1 Exif segment, marker and length included, whose IFD0 holds a
-// Software entry and then the orientation tag (SHORT, count 1) in the given
-// TIFF byte order.
-std::string exif_orientation_segment(int orientation, bool little_endian);
-// `jpeg` with `segment` placed after its start marker and its JFIF segment.
-std::string with_segment(const std::string& jpeg, const std::string& segment);

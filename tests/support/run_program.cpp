@@ -1,3 +1,4 @@
+// Running programs on Linux: fork and exec, pipes, and a pseudo-terminal.
 #include "run_program.h"
 
 #include <fcntl.h>
@@ -9,7 +10,6 @@
 
 #include <chrono>
 #include <cstring>
-#include <sstream>
 
 namespace {
 
@@ -57,8 +57,6 @@ void drain(int out_fd, int err_fd, std::string& out, std::string& err) {
 }
 
 }  // namespace
-
-std::string suite_program(const std::string& program) { return std::string(SUITE_BIN_DIR) + "/" + program; }
 
 RunResult run_command(const std::vector<std::string>& argv, const std::string& cwd,
                       const std::vector<std::string>& env) {
@@ -112,12 +110,4 @@ RunResult run_on_terminal(const std::vector<std::string>& argv, const std::strin
     close(master);
     result.exit_code = wait_exit(pid);
     return result;
-}
-
-std::vector<std::string> error_lines(const RunResult& result) {
-    std::vector<std::string> lines;
-    std::istringstream in(result.err);
-    for (std::string line; std::getline(in, line);)
-        if (!line.empty()) lines.push_back(line);
-    return lines;
 }

@@ -7,6 +7,7 @@
 
 #include "pdfwriter/ansi_text.h"
 #include "pdfwriter/limits.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -46,12 +47,27 @@ TEST(AnsiText, ConvertsAndEscapes) {
         {u"\u8868(\u80FD)", "\x95\x5C\x5C\\(\x94\x5C\x5C\\)"},    // 表 and 能 both end in 0x5C
         {u"\uFF71", "\xB1"},                                      // half-width katakana is one byte
         {u"caf\u00E9", "caf?"},                                   // no é in CP932
-        {u"\U0001F600!", "?!"},                                   // a pair outside CP932 is one '?'
-        {u"\u00A5", "\\\\"},                                      // ¥ becomes 0x5C and is escaped as one
     };
     for (const auto& [text, expected] : cases) {
         const std::string got = escape(text);
         EXPECT_EQ(hex(expected), hex(got)) << "for " << hex(std::string(reinterpret_cast<const char*>(text.data()), text.size() * 2));
+    }
+}
+
+// Where the systems' code pages differ (a character outside the BMP: one '?' on
+// Linux, one per UTF-16 unit on Windows; the yen sign: 0x5C through glibc, '?' on
+// Windows), the text is what the layer's conversion gives, each backslash escaped.
+// The exact bytes are checked in the platform tests of each system.
+TEST(AnsiText, EscapesWhatTheCodePageGives) {
+    for (const std::u16string& text : {std::u16string(u"\U0001F600!"), std::u16string(u"\u00A5")}) {
+        char ansi[16];
+        ASSERT_GT(plat::wide_to_ansi(text.c_str(), ansi, sizeof ansi), 0u);
+        std::string expected;
+        for (const char* p = ansi; *p; ++p) {
+            if (*p == '\\' || *p == '(' || *p == ')') expected += '\\';
+            expected += *p;
+        }
+        EXPECT_EQ(hex(expected), hex(escape(text)));
     }
 }
 

@@ -9,7 +9,7 @@
 
 #include "pdfwriter/exif.h"
 #include "pdfwriter/image_placement.h"
-#include "tests/support/jpeg_fixture.h"
+#include "tests/support/exif_fixture.h"
 
 namespace {
 

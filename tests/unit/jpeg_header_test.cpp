@@ -9,7 +9,7 @@
 #include "pdfwriter/jpeg_header.h"
 #include "platform/platform.h"
 #include "tests/support/files.h"
-#include "tests/support/jpeg_fixture.h"
+#include "tests/support/exif_fixture.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

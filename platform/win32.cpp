@@ -1,0 +1,380 @@
+// The Windows backend of the operating-system layer: the Win32 calls only.
+#include <windows.h>
+#include <shellapi.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "backend.h"
+#include "path.h"
+#include "platform.h"
+
+namespace plat {
+
+namespace {
+
+// The longest path a call takes, as on a Windows without long-path support.
+constexpr std::size_t kMaxPathUnits = kPathCapacity - 1;
+
+// The wide path for a system call, or null when it is empty or too long to be a
+// path here: every call then fails as Windows fails it.
+const wchar_t* native_path(const char16_t* path) {
+    if (path == nullptr || path[0] == 0 || wide_length(path) > kMaxPathUnits) return nullptr;
+    return reinterpret_cast<const wchar_t*>(path);
+}
+
+HANDLE handle_of(const File& file) { return reinterpret_cast<HANDLE>(file.native()); }
+
+std::intptr_t to_native(HANDLE handle) { return reinterpret_cast<std::intptr_t>(handle); }
+
+std::u16string from_wide(const wchar_t* text) { return std::u16string(reinterpret_cast<const char16_t*>(text)); }
+
+LocalTime to_local(const SYSTEMTIME& time) {
+    LocalTime out;
+    out.year = time.wYear;
+    out.month = time.wMonth;
+    out.day = time.wDay;
+    out.hour = time.wHour;
+    out.minute = time.wMinute;
+    out.second = time.wSecond;
+    return out;
+}
+
+}  // namespace
+
+// ---- Files -----------------------------------------------------------------
+
+bool file_open(File& file, const char16_t* path, OpenMode mode) {
+    file_close(file);
+    const wchar_t* native = native_path(path);
+    if (native == nullptr) return false;
+    // Share mode 0: while this handle is open, nobody else opens the file.
+    const bool create = mode == OpenMode::create_new;
+    HANDLE handle = CreateFileW(native, create ? GENERIC_WRITE : GENERIC_READ, 0, nullptr,
+                                create ? CREATE_NEW : OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return false;
+    file.adopt(to_native(handle));
+    // Without FILE_FLAG_BACKUP_SEMANTICS a folder does not open at all; devices,
+    // consoles and pipes open, but are no disk file.
+    if (!create && GetFileType(handle) != FILE_TYPE_DISK) {
+        file_close(file);
+        return false;
+    }
+    return true;
+}
+
+bool file_read(File& file, void* buffer, std::size_t size, std::size_t* got) {
+    *got = 0;
+    if (!file.is_open()) return false;
+    const DWORD ask = size > MAXDWORD ? MAXDWORD : static_cast<DWORD>(size);
+    DWORD read = 0;
+    if (!ReadFile(handle_of(file), buffer, ask, &read, nullptr)) return false;
+    *got = read;
+    return true;
+}
+
+bool file_write(File& file, const void* data, std::size_t size) {
+    if (!file.is_open()) return false;
+    const auto* p = static_cast<const unsigned char*>(data);
+    while (size > 0) {
+        const DWORD ask = size > MAXDWORD ? MAXDWORD : static_cast<DWORD>(size);
+        DWORD written = 0;
+        // Writing less than asked is a failure too (a full disk).
+        if (!WriteFile(handle_of(file), p, ask, &written, nullptr) || written != ask) return false;
+        p += ask;
+        size -= ask;
+    }
+    return true;
+}
+
+bool file_seek(File& file, std::int64_t distance, SeekFrom from) {
+    if (!file.is_open()) return false;
+    const DWORD method = from == SeekFrom::begin ? FILE_BEGIN : from == SeekFrom::current ? FILE_CURRENT : FILE_END;
+    LONG high = static_cast<LONG>(distance >> 32);
+    SetLastError(NO_ERROR);
+    const DWORD low = SetFilePointer(handle_of(file), static_cast<LONG>(distance & 0xFFFFFFFF), &high, method);
+    return !(low == INVALID_SET_FILE_POINTER && GetLastError() != NO_ERROR);
+}
+
+std::int64_t file_size(File& file) {
+    if (!file.is_open()) return -1;
+    DWORD high = 0;
+    SetLastError(NO_ERROR);
+    const DWORD low = GetFileSize(handle_of(file), &high);
+    if (low == INVALID_FILE_SIZE && GetLastError() != NO_ERROR) return -1;
+    return static_cast<std::int64_t>((static_cast<std::uint64_t>(high) << 32) | low);
+}
+
+bool file_close(File& file) {
+    const std::intptr_t handle = file.release();
+    if (handle == -1) return true;
+    return CloseHandle(reinterpret_cast<HANDLE>(handle)) != 0;
+}
+
+// ---- Time ------------------------------------------------------------------
+
+bool file_creation_time(File& file, LocalTime* out) {
+    FILETIME created, local;
+    SYSTEMTIME parts;
+    if (!file.is_open() || !GetFileTime(handle_of(file), &created, nullptr, nullptr)) return false;
+    if (created.dwLowDateTime == 0 && created.dwHighDateTime == 0) return false;  // none recorded
+    if (!FileTimeToLocalFileTime(&created, &local) || !FileTimeToSystemTime(&local, &parts)) return false;
+    *out = to_local(parts);
+    return true;
+}
+
+LocalTime local_now() {
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    return to_local(now);
+}
+
+int zone_base_bias_minutes() {
+    TIME_ZONE_INFORMATION zone;
+    if (GetTimeZoneInformation(&zone) == TIME_ZONE_ID_INVALID) return 0;
+    return static_cast<int>(zone.Bias);  // the daylight bias is left out on purpose
+}
+
+// ---- Folders ---------------------------------------------------------------
+
+unsigned file_attributes(const char16_t* path) {
+    const wchar_t* native = native_path(path);
+    if (native == nullptr) return 0;
+    const DWORD attributes = GetFileAttributesW(native);
+    if (attributes == INVALID_FILE_ATTRIBUTES) return 0;
+    return attr_exists | ((attributes & FILE_ATTRIBUTE_DIRECTORY) ? attr_folder : 0u);
+}
+
+bool dir_create(const char16_t* path) {
+    const wchar_t* native = native_path(path);
+    return native != nullptr && CreateDirectoryW(native, nullptr) != 0;
+}
+
+bool dir_remove(const char16_t* path) {
+    const wchar_t* native = native_path(path);
+    return native != nullptr && RemoveDirectoryW(native) != 0;
+}
+
+bool dir_change(const char16_t* path) {
+    const wchar_t* native = native_path(path);
+    return native != nullptr && SetCurrentDirectoryW(native) != 0;
+}
+
+bool file_remove(const char16_t* path) {
+    const wchar_t* native = native_path(path);
+    return native != nullptr && DeleteFileW(native) != 0;
+}
+
+bool file_rename(const char16_t* from, const char16_t* to, bool replace) {
+    const wchar_t* source = native_path(from);
+    const wchar_t* target = native_path(to);
+    if (source == nullptr || target == nullptr) return false;
+    const DWORD flags = MOVEFILE_WRITE_THROUGH | (replace ? MOVEFILE_REPLACE_EXISTING : 0);
+    return MoveFileExW(source, target, flags) != 0;
+}
+
+namespace {
+
+// FindFirstFileW hands over the first name at once; it waits here for dir_next.
+struct Search {
+    HANDLE handle;
+    WIN32_FIND_DATAW found;
+    bool pending;
+};
+
+void close_search(void* search) {
+    if (search == nullptr) return;
+    FindClose(static_cast<Search*>(search)->handle);
+    delete static_cast<Search*>(search);
+}
+
+}  // namespace
+
+DirListing::~DirListing() { close_search(dir_); }
+
+bool dir_open(DirListing& listing, const char16_t* folder, const char16_t* pattern) {
+    close_search(listing.dir_);
+    listing.dir_ = nullptr;
+    listing.pattern_ = pattern;
+    std::u16string query = folder;
+    if (!query.empty() && !is_path_separator(query.back())) query += preferred_separator();
+    query += pattern;
+    const wchar_t* native = native_path(query.c_str());
+    if (native == nullptr) return false;
+    auto* search = new Search{};
+    // The system matches the pattern, as the programs always had it matched.
+    search->handle = FindFirstFileW(native, &search->found);
+    if (search->handle == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        delete search;
+        // A folder without a matching name is a folder all the same: an empty listing.
+        return error == ERROR_FILE_NOT_FOUND && (file_attributes(folder) & attr_folder) != 0;
+    }
+    search->pending = true;
+    listing.dir_ = search;
+    return true;
+}
+
+bool dir_next(DirListing& listing, char16_t* name, std::size_t capacity) {
+    auto* search = static_cast<Search*>(listing.dir_);
+    if (search == nullptr || capacity == 0) return false;
+    for (;;) {
+        if (!search->pending && !FindNextFileW(search->handle, &search->found)) return false;
+        search->pending = false;
+        const std::u16string found = from_wide(search->found.cFileName);
+        if (found == u"." || found == u".." || found.size() + 1 > capacity) continue;
+        found.copy(name, found.size());
+        name[found.size()] = 0;
+        return true;
+    }
+}
+
+std::u16string full_path(const char16_t* path) {
+    const wchar_t* native = native_path(path);
+    if (native == nullptr) return std::u16string();
+    wchar_t out[kPathCapacity];
+    // The length without the zero when it fits; the size it would need when not.
+    const DWORD length = GetFullPathNameW(native, kPathCapacity, out, nullptr);
+    if (length == 0 || length > kMaxPathUnits) return std::u16string();
+    return from_wide(out);
+}
+
+// ---- Path syntax -----------------------------------------------------------
+
+bool is_path_separator(char16_t c) { return c == u'\\' || c == u'/'; }
+
+char16_t preferred_separator() { return u'\\'; }
+
+std::size_t drive_length(const char16_t* path) {
+    const bool letter = (path[0] >= u'A' && path[0] <= u'Z') || (path[0] >= u'a' && path[0] <= u'z');
+    return letter && path[1] == u':' ? 2 : 0;
+}
+
+bool same_file_name(const char16_t* a, const char16_t* b) {
+    return CompareStringOrdinal(reinterpret_cast<const wchar_t*>(a), -1, reinterpret_cast<const wchar_t*>(b), -1,
+                                TRUE) == CSTR_EQUAL;
+}
+
+// ---- File mapping ----------------------------------------------------------
+
+bool MappedView::intact() const { return true; }  // nobody can cut short a file opened without sharing
+
+void MappedView::reset() {
+    if (data_) UnmapViewOfFile(data_);
+    data_ = nullptr;
+    size_ = 0;
+    mapped_empty_ = false;
+    guard_ = -1;
+}
+
+void map_release(const MappedView& view) {
+    // Unlocking pages that were never locked takes them out of the working set
+    // (and reports ERROR_NOT_LOCKED, which is the point, not a failure).
+    if (view.data() != nullptr) VirtualUnlock(const_cast<unsigned char*>(view.data()), view.size());
+}
+
+bool map_file(File& file, std::size_t size, MappedView& view) {
+    view.reset();
+    if (!file.is_open()) return false;
+    if (size == 0) {  // a mapping of nothing cannot be made; an empty view is still a view
+        view.mapped_empty_ = true;
+        return true;
+    }
+    HANDLE mapping = CreateFileMappingW(handle_of(file), nullptr, PAGE_READONLY, 0, 0, nullptr);
+    if (mapping == nullptr) return false;
+    void* data = MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, size);
+    CloseHandle(mapping);  // the view keeps the mapping alive
+    if (data == nullptr) return false;
+    view.data_ = static_cast<const unsigned char*>(data);
+    view.size_ = size;
+    return true;
+}
+
+// ---- Text ------------------------------------------------------------------
+
+std::size_t wide_to_ansi(const char16_t* text, char* out, std::size_t capacity) {
+    if (capacity == 0) return 0;
+    const int room = capacity > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<int>(capacity);
+    // No best fit: a character the code page lacks becomes '?', not a look-alike
+    // ("e" for "é", a backslash for "¥"). The UTF-8 code page takes neither setting.
+    const bool utf8 = GetACP() == CP_UTF8;
+    const int written = WideCharToMultiByte(CP_ACP, utf8 ? 0 : WC_NO_BEST_FIT_CHARS,
+                                            reinterpret_cast<const wchar_t*>(text), -1, out, room,
+                                            utf8 ? nullptr : "?", nullptr);
+    return written > 0 ? static_cast<std::size_t>(written) : 0;
+}
+
+std::size_t ansi_to_wide(const char* bytes, std::size_t size, char16_t* out, std::size_t capacity) {
+    if (size == 0) return 0;
+    if (size > 0x7FFFFFFF || capacity == 0) return 0;
+    const int room = capacity > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<int>(capacity);
+    const int written = MultiByteToWideChar(CP_ACP, 0, bytes, static_cast<int>(size),
+                                            reinterpret_cast<wchar_t*>(out), room);
+    return written > 0 ? static_cast<std::size_t>(written) : 0;
+}
+
+// ---- The user ----------------------------------------------------------------
+
+void show_error(const char16_t* caption, const char16_t* text) {
+    count_report();
+    MessageBoxW(nullptr, reinterpret_cast<const wchar_t*>(text), reinterpret_cast<const wchar_t*>(caption), MB_OK);
+}
+
+bool ask_yes_no(const char16_t* caption, const char16_t* name, const char16_t* question) {
+    const std::u16string text = std::u16string(name) + u"\n" + question;
+    // Yes/No, the exclamation icon, No as the default button.
+    constexpr UINT kStyle = MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2;
+    static_assert(kStyle == 0x134, "the overwrite question's style");
+    return MessageBoxW(nullptr, reinterpret_cast<const wchar_t*>(text.c_str()),
+                       reinterpret_cast<const wchar_t*>(caption), kStyle) == IDYES;
+}
+
+// ---- Process ---------------------------------------------------------------
+
+namespace {
+
+std::u16string module_path() {
+    std::wstring buffer(kPathCapacity, L'\0');
+    for (;;) {
+        const DWORD length = GetModuleFileNameW(nullptr, &buffer[0], static_cast<DWORD>(buffer.size()));
+        if (length == 0) return std::u16string();
+        if (length < buffer.size()) return from_wide(buffer.c_str());
+        if (buffer.size() >= 32768) return std::u16string();
+        buffer.resize(buffer.size() * 2);  // cut short: try a larger buffer
+    }
+}
+
+}  // namespace
+
+std::vector<std::u16string> command_line(int, char**) {
+    std::vector<std::u16string> args;
+    int count = 0;
+    wchar_t** split = CommandLineToArgvW(GetCommandLineW(), &count);
+    for (int i = 0; split != nullptr && i < count; ++i) args.push_back(from_wide(split[i]));
+    if (split != nullptr) LocalFree(split);
+    // Argument 0 may be a bare name; the program's folder comes from the module itself.
+    const std::u16string self = module_path();
+    if (args.empty()) args.push_back(self);
+    else if (!self.empty()) args[0] = self;
+    return args;
+}
+
+// ---- String resources --------------------------------------------------------
+
+const char16_t* string_resource(int id, const char16_t*) {
+    // Loaded once and kept: callers hold the text for the whole run.
+    static std::map<int, std::u16string> loaded;
+    const auto known = loaded.find(id);
+    if (known != loaded.end()) return known->second.c_str();
+    const wchar_t* text = nullptr;
+    // With a zero size LoadStringW hands out a pointer into the resource itself,
+    // which has no terminating zero.
+    const int length = LoadStringW(GetModuleHandleW(nullptr), static_cast<UINT>(id),
+                                   reinterpret_cast<wchar_t*>(&text), 0);
+    if (length <= 0 || text == nullptr) return nullptr;
+    const std::u16string copy(reinterpret_cast<const char16_t*>(text), static_cast<std::size_t>(length));
+    return loaded.emplace(id, copy).first->second.c_str();
+}
+
+}  // namespace plat

@@ -1,0 +1,95 @@
+// A small program the Windows layer tests start to look at the layer from a
+// fresh process, with an environment of their choosing (Wine reads TZ once, when
+// a process starts). Prints its answer as UTF-8 on standard output:
+//   layer_probe args ...        every argument from the layer, one a line
+//   layer_probe zone            the zone's base bias in minutes
+//   layer_probe created-offset  local creation time of a new file minus its UTC one, in seconds
+//   layer_probe created PATH    the file's creation time, "YYYY-MM-DD HH:MM:SS"
+//   layer_probe report TEXT     shows TEXT as an error; exits with the layer's exit code
+//   layer_probe ask NAME        asks the overwrite question about NAME; prints yes or no
+#include <windows.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace {
+
+void print_time(const plat::LocalTime& time) {
+    std::printf("%04d-%02d-%02d %02d:%02d:%02d\n", time.year, time.month, time.day, time.hour, time.minute,
+                time.second);
+}
+
+std::int64_t seconds_of(const SYSTEMTIME& time) {
+    FILETIME file;
+    if (!SystemTimeToFileTime(&time, &file)) return 0;
+    return static_cast<std::int64_t>((static_cast<std::uint64_t>(file.dwHighDateTime) << 32 | file.dwLowDateTime) /
+                                     10000000);
+}
+
+// Creates a file in the temporary folder and prints how far the layer's local
+// creation time lies from the UTC one the file system records, in seconds. (The
+// creation time itself cannot be set under Wine: Linux keeps the birth time.)
+int created_offset() {
+    wchar_t folder[MAX_PATH];
+    const DWORD length = GetTempPathW(MAX_PATH, folder);
+    if (length == 0 || length >= MAX_PATH) return 1;
+    const std::wstring name = std::wstring(folder) + L"layer-probe-" + std::to_wstring(GetCurrentProcessId());
+    const std::u16string path(name.begin(), name.end());
+    plat::File file;
+    if (!plat::file_open(file, path.c_str(), plat::OpenMode::create_new)) return 1;
+    FILETIME created;
+    SYSTEMTIME utc;
+    plat::LocalTime local;
+    const bool read = GetFileTime(reinterpret_cast<HANDLE>(file.native()), &created, nullptr, nullptr) &&
+                      FileTimeToSystemTime(&created, &utc) && plat::file_creation_time(file, &local);
+    plat::file_close(file);
+    plat::file_remove(path.c_str());
+    if (!read) return 1;
+    SYSTEMTIME shown{};
+    shown.wYear = static_cast<WORD>(local.year);
+    shown.wMonth = static_cast<WORD>(local.month);
+    shown.wDay = static_cast<WORD>(local.day);
+    shown.wHour = static_cast<WORD>(local.hour);
+    shown.wMinute = static_cast<WORD>(local.minute);
+    shown.wSecond = static_cast<WORD>(local.second);
+    std::printf("%lld\n", static_cast<long long>(seconds_of(shown) - seconds_of(utc)));
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::u16string> args = plat::command_line(argc, argv);
+    if (args.size() < 2) return 2;
+    if (args[1] == u"args") {
+        for (const std::u16string& arg : args) std::printf("%s\n", plat::utf16_to_utf8(arg).c_str());
+        return 0;
+    }
+    if (args[1] == u"zone") {
+        std::printf("%d\n", plat::zone_base_bias_minutes());
+        return 0;
+    }
+    if (args[1] == u"created" && args.size() == 3) {
+        plat::File file;
+        plat::LocalTime time;
+        if (!plat::file_open(file, args[2].c_str(), plat::OpenMode::read_existing) ||
+            !plat::file_creation_time(file, &time))
+            return 1;
+        print_time(time);
+        return 0;
+    }
+    if (args[1] == u"created-offset") return created_offset();
+    if (args[1] == u"report" && args.size() == 3) {
+        plat::show_error(u"Probe Error", args[2].c_str());
+        return plat::exit_code();
+    }
+    if (args[1] == u"ask" && args.size() == 3) {
+        std::printf("%s\n", plat::ask_yes_no(u"\x5FA9\x5143", args[2].c_str(), u"Overwrite?") ? "yes" : "no");
+        return 0;
+    }
+    return 2;
+}
