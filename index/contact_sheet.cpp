@@ -1,10 +1,12 @@
 #include "contact_sheet.h"
 
 #include <cmath>
+#include <cstdarg>
 #include <cstdio>
 
 #include "pdfwriter/ansi_text.h"
 #include "pdfwriter/exif.h"
+#include "pdfwriter/gothic_metrics.h"
 #include "pdfwriter/image_placement.h"
 #include "pdfwriter/limits.h"
 
@@ -31,24 +33,54 @@ Thumbnail place_thumbnail(const SheetGrid& grid, int row, int column, double w, 
         t.width = w * kThumbnailBox / h;
         x0 = (kThumbnailBox - t.width) * 0.5;
     }
-    t.x = x0 + (grid.left + column * kColumnPitch);
+    t.box_left = grid.left + column * kColumnPitch;
+    t.x = x0 + t.box_left;
     t.y = grid.base - row * kRowPitch;
     return t;
 }
 
+namespace {
+
+void append_format(std::string& out, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void append_format(std::string& out, const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    va_list again;
+    va_copy(again, args);
+    const int length = std::vsnprintf(nullptr, 0, format, args);
+    va_end(args);
+    if (length > 0) {
+        const std::size_t old_size = out.size();
+        out.resize(old_size + static_cast<std::size_t>(length) + 1);
+        std::vsnprintf(&out[old_size], static_cast<std::size_t>(length) + 1, format, again);
+        out.resize(old_size + static_cast<std::size_t>(length));
+    }
+    va_end(again);
+}
+
+}  // namespace
+
+Thumbnail thumbnail_at(const SheetGrid& grid, int number, double w, double h) {
+    const int on_page = grid.per_page > 0 ? number % grid.per_page : 0;
+    const int columns = grid.columns > 0 ? grid.columns : 1;
+    return place_thumbnail(grid, on_page / columns, on_page % columns, w, h);
+}
+
 void append_thumbnail(std::string& out, const Thumbnail& t, int number, int orientation, const char* caption) {
-    static constexpr char kFormat[] = "q %s Q\rBT /F0 6 Tf %.2f %.2f Td (%s) Tj ET\r";
     char drawing[kDrawingBuffer];
     if (format_image_drawing(drawing, sizeof drawing, number, orientation, ImageRect{t.x, t.y, t.width, t.height},
                              false) < 0)
         return;
-    const int length = std::snprintf(nullptr, 0, kFormat, drawing, t.x, t.y - kCaptionDrop, caption);
-    if (length <= 0) return;
-    const std::size_t old_size = out.size();
-    out.resize(old_size + static_cast<std::size_t>(length) + 1);
-    std::snprintf(&out[old_size], static_cast<std::size_t>(length) + 1, kFormat, drawing, t.x, t.y - kCaptionDrop,
-                  caption);
-    out.resize(old_size + static_cast<std::size_t>(length));
+    append_format(out, "q %s Q\r", drawing);
+    // The caption starts under the picture's left edge and stays inside its
+    // column: squeezed to the room left in the box when it is wider, and
+    // clipped to the box, so that it never runs into the next one.
+    const double room = t.box_left + kThumbnailBox - t.x;
+    const double natural = gothic_literal_width(caption) * kCaptionSize / 1000.0;
+    append_format(out, "q %.2f %.2f %.2f %.2f re W n BT /F0 %d Tf ", t.box_left, t.y - kCaptionDrop - kCaptionDescent,
+                  kThumbnailBox, kCaptionDrop, kCaptionSize);
+    if (natural > room) append_format(out, "%.2f Tz ", 100.0 * room / natural);
+    append_format(out, "%.2f %.2f Td (%s) Tj ET Q\r", t.x, t.y - kCaptionDrop, caption);
 }
 
 std::string sheet_page_content(const SheetGrid& grid, const PageEntry* images, const int* orientations, int count,

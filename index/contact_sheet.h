@@ -13,6 +13,8 @@ constexpr double kColumnPitch = 99.21259842519686;        // 3.5 cm
 constexpr double kRowPitch = 106.2992125984252;           // 3.75 cm
 constexpr double kBoxGap = 14.173228346456694;            // 0.5 cm between two boxes
 constexpr double kCaptionDrop = 12.0;                     // caption baseline below the image
+constexpr int kCaptionSize = 6;                           // points
+constexpr double kCaptionDescent = 2.0;                   // room below the baseline kept by the caption's clip
 constexpr std::size_t kDrawingBuffer = 256;               // one thumbnail's transformation and image
 
 struct SheetGrid {
@@ -28,15 +30,19 @@ struct SheetGrid {
 SheetGrid sheet_grid(double width, double height, int count);
 
 struct Thumbnail {
-    double width;   // drawn width (sw)
-    double height;  // drawn height (sh)
-    double x;       // lower left corner of the image
+    double width;     // drawn width (sw)
+    double height;    // drawn height (sh)
+    double x;         // lower left corner of the image
     double y;
+    double box_left;  // left edge of its column's box
 };
 
 // Image of w by h (any unit, only the ratio counts) in the cell at `row`,
 // `column`: fitted into the box, centred across it, standing on its bottom.
 Thumbnail place_thumbnail(const SheetGrid& grid, int row, int column, double w, double h);
+
+// Where image `number` of the sorted table goes on its page.
+Thumbnail thumbnail_at(const SheetGrid& grid, int number, double w, double h);
 
 // Appends the drawing of image `number`, upright by its Exif `orientation`, and
 // its caption (already escaped for a literal string, in the ANSI code page).

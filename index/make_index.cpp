@@ -7,12 +7,25 @@
 #include "pdfwriter/exif.h"
 #include "pdfwriter/jpeg_header.h"
 #include "pdfwriter/jpeg_image.h"
+#include "pdfwriter/link_annotation.h"
+#include "pdfwriter/thumbnail.h"
 #include "pdfwriter/limits.h"
 #include "pdfwriter/photo_folder.h"
 #include "pdfwriter/skeleton.h"
 #include "pdfwriter/writer.h"
 #include "platform/path.h"
 #include "platform/platform.h"
+
+namespace {
+
+// One white pixel, stretched over the cell of a photo that gives no picture.
+constexpr char kBlankImage[] =
+    "<<\r/Type /XObject\r/Subtype /Image\r/Width 1 /Height 1\r/BitsPerComponent 8\r/ColorSpace /DeviceGray\r"
+    "/Length %ld\r>>";
+constexpr unsigned char kBlankPixel[] = {0xFF};
+constexpr int kThumbnailComponents = 3;  // thumbnails are colour, as the photos taken
+
+}  // namespace
 
 int make_index(const char16_t* title, const char16_t* output_name, const char16_t* folder,
                const unsigned char* profile) {
@@ -42,19 +55,36 @@ int make_index(const char16_t* title, const char16_t* output_name, const char16_
     spec.image_count = count;
     spec.shared_page = 1;
     spec.pages = &sheet;
+    spec.proportional_latin = 1;
+    // Every thumbnail is also a link that opens its photo.
+    spec.annotation_count = count;
+    spec.annotations_per_page = grid.per_page;
     if (!pdf_begin_document(&spec)) return 0;
 
-    // Each photo's way up, read again: the table holds only names and sizes.
+    // Each photo's stored size and way up, read again: the table holds only
+    // names and upright page sizes.
+    std::vector<JpegInfo> infos(images.size(), JpegInfo{0, 0, 0, 0, 0, kOrientationUpright});
     std::vector<int> orientations(images.size(), kOrientationUpright);
-    for (std::size_t i = 0; i < images.size(); ++i) {
-        JpegInfo info{};
-        if (jpeg_read_info(images[i].name, &info, nullptr)) orientations[i] = info.orientation;
-    }
+    for (std::size_t i = 0; i < images.size(); ++i)
+        if (jpeg_read_info(images[i].name, &infos[i], nullptr)) orientations[i] = infos[i].orientation;
+
     for (int page = 0; page < grid.pages; ++page) {
         const std::string content =
             sheet_page_content(grid, images.data(), orientations.data(), count, page * grid.per_page);
         pdf_write_stream_object("<< /Length %ld >>", content.data(), static_cast<long>(content.size()));
     }
-    for (const PageEntry& image : images) pdf_write_jpeg_image(image.name, 0, 1);
+    // One thumbnail at a time: the sheet never holds more than one picture.
+    for (std::size_t i = 0; i < images.size(); ++i) {
+        plat::ThumbnailImage thumbnail;
+        if (photo_thumbnail(images[i].name, infos[i].width, infos[i].height, &thumbnail))
+            pdf_write_jpeg_bytes(thumbnail.jpeg.data(), thumbnail.jpeg.size(), thumbnail.width, thumbnail.height,
+                                 kThumbnailComponents);
+        else  // a photo that cannot be decoded at all: its cell stays white
+            pdf_write_stream_object(kBlankImage, kBlankPixel, sizeof kBlankPixel);
+    }
+    for (std::size_t i = 0; i < images.size(); ++i) {
+        const Thumbnail t = thumbnail_at(grid, static_cast<int>(i), images[i].width, images[i].height);
+        pdf_write_file_link(t.x, t.y, t.x + t.width, t.y + t.height, images[i].name);
+    }
     return pdf_end_document();
 }

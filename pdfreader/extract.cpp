@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "reader.h"
+#include "scan.h"
 
 namespace {
 
@@ -35,6 +36,13 @@ int pdf_extract_pages(const char16_t* document, const char16_t* folder, int rest
     // The writer makes no more pages than its object table holds; a document that
     // claims more was not made by it, and would only flood the folder.
     if (page_count > kMaxDocumentPages) return 0;
+
+    // A page that links elsewhere belongs to a contact sheet of thumbnails,
+    // whose images are no photographs to give back.
+    ByteSpan first_page_text;
+    if (!reader_object_text(first_page, &first_page_text) ||
+        scan_find(first_page_text.begin, first_page_text.end, "/Annots") != nullptr)
+        return 0;
 
     // One image per page, or one page showing the second of two images (a
     // photograph drawn through a mask).

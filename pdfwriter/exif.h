@@ -15,4 +15,9 @@ constexpr int kFirstSwappingOrientation = 5;
 // one SHORT. Anything missing, damaged or out of range reads as upright.
 int exif_orientation(const unsigned char* data, std::size_t size);
 
+// The thumbnail JPEG that cameras store in IFD1 of the same segment: its offset
+// from the start of `data` and its length. False when there is none, or its
+// bytes do not lie wholly inside the segment.
+bool exif_thumbnail(const unsigned char* data, std::size_t size, std::size_t* offset, std::size_t* length);
+
 inline bool orientation_swaps_sides(int orientation) { return orientation >= kFirstSwappingOrientation; }

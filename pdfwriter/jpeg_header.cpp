@@ -74,6 +74,7 @@ struct WalkState {
     int y_density = 0;
     int orientation = kOrientationUpright;
     bool seen_exif = false;  // only the first Exif segment counts
+    std::vector<unsigned char>* keep_exif = nullptr;  // where its data go, when wanted
 };
 
 constexpr std::size_t kExifSignature = 6;  // "Exif" and two zero bytes
@@ -93,6 +94,7 @@ bool read_app1(plat::File& file, std::uint32_t length, WalkState& state) {
     std::memcpy(data.data(), signature, kExifSignature);
     if (!plat::file_read_exact(file, data.data() + kExifSignature, data.size() - kExifSignature)) return false;
     state.orientation = exif_orientation(data.data(), data.size());
+    if (state.keep_exif != nullptr) *state.keep_exif = std::move(data);
     return true;
 }
 
@@ -198,6 +200,40 @@ bool is_jpeg_extension(const char16_t* ext) {
 bool has_jpeg_extension(const char16_t* path) {
     plat::PathParts parts;
     return plat::path_split(path, &parts) && is_jpeg_extension(parts.ext);
+}
+
+int jpeg_read_exif(const char16_t* path, std::vector<unsigned char>* exif) {
+    exif->clear();
+    WalkState state;
+    state.keep_exif = exif;
+    ProfileBlock block;
+    plat::File file;
+    if (!plat::file_open(file, path, plat::OpenMode::read_existing)) return 0;
+    if (find_start_of_image(file)) walk_markers(file, false, plat::file_size(file), state, block);
+    return exif->empty() ? 0 : 1;
+}
+
+int jpeg_frame_in_memory(const unsigned char* data, std::size_t size, int* width, int* height, int* components) {
+    const unsigned char* p = data;
+    const unsigned char* end = data + size;
+    if (size < 4 || p[0] != 0xFF || p[1] != 0xD8) return 0;
+    p += 2;
+    // Marker segments up to the first frame header, each bounded by the buffer.
+    while (end - p >= 4 && p[0] == 0xFF) {
+        const unsigned char code = p[1];
+        if (code == 0xD9 || code == 0xDA) return 0;
+        const std::size_t length = plat::read_be16(p + 2);
+        if (length < 2 || static_cast<std::size_t>(end - p - 2) < length) return 0;
+        if (is_frame_marker(code)) {
+            if (length < 8) return 0;
+            *height = plat::read_be16(p + 5);
+            *width = plat::read_be16(p + 7);
+            *components = p[9];
+            return *components > 0 ? 1 : 0;
+        }
+        p += 2 + length;
+    }
+    return 0;
 }
 
 int jpeg_read_info(const char16_t* path, JpegInfo* info, IccProfile* profile_out) {

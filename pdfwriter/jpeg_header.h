@@ -1,6 +1,9 @@
 // Reads what the suite needs from a JPEG file's markers, without decoding it.
 #pragma once
 
+#include <cstddef>
+#include <vector>
+
 #include "icc.h"
 
 struct JpegInfo {
@@ -22,3 +25,12 @@ bool has_jpeg_extension(const char16_t* path);
 // unchanged). When profile_out is not null it is always set: to the embedded
 // profile (owned by the caller) or to null.
 int jpeg_read_info(const char16_t* path, JpegInfo* info, IccProfile* profile_out);
+
+// The data of the file's first Exif segment (after its length field, starting
+// "Exif"), for the parts of it some programs need beside the orientation.
+// Returns 1 when there is one; `exif` is emptied otherwise.
+int jpeg_read_exif(const char16_t* path, std::vector<unsigned char>* exif);
+
+// The frame header of a JPEG held in memory (an Exif thumbnail, say): 1 and its
+// size and components when its markers lead to one inside the buffer, else 0.
+int jpeg_frame_in_memory(const unsigned char* data, std::size_t size, int* width, int* height, int* components);

@@ -48,7 +48,29 @@ bool format_file_entry(char (&entry)[kImageEntryBuffer], const plat::PathParts& 
     return format_entry(entry, "/F (%s)\r/FFilter /DCTDecode\r", escaped);
 }
 
+// The image dictionary up to its /Length, for a JPEG of this size and colour.
+bool format_dictionary(char (&dictionary)[kImageEntryBuffer], int width, int height, int components) {
+    return format_entry(dictionary,
+                        "<<\r/Type /XObject\r/Subtype /Image\r/Width %d /Height %d\r/BitsPerComponent 8\r"
+                        "/ColorSpace /Device%s\r",
+                        width, height, colour_space(components));
+}
+
 }  // namespace
+
+int pdf_write_jpeg_bytes(const unsigned char* data, std::size_t size, int width, int height, int components) {
+    if (!pdf_writer.ok) return 0;
+    char dictionary[kImageEntryBuffer];
+    if (data == nullptr || size == 0 || size > static_cast<std::size_t>(kMaxOffset) || width <= 0 || height <= 0 ||
+        !format_dictionary(dictionary, width, height, components))
+        return refuse();
+    pdf_begin_object();
+    pdf_printf("%s/Filter /DCTDecode\r/Length %ld\r>>\rstream\r\n", dictionary, static_cast<long>(size));
+    pdf_write_bytes(data, size);
+    pdf_printf("\rendstream");
+    pdf_end_object();
+    return pdf_writer.ok;
+}
 
 int pdf_write_jpeg_image(const char16_t* path, int mask_offset, int by_reference) {
     if (!pdf_writer.ok) return 0;
@@ -65,11 +87,7 @@ int pdf_write_jpeg_image(const char16_t* path, int mask_offset, int by_reference
 
     char dictionary[kImageEntryBuffer];
     char mask_entry[kImageEntryBuffer] = "";
-    if (!format_entry(dictionary,
-                      "<<\r/Type /XObject\r/Subtype /Image\r/Width %d /Height %d\r/BitsPerComponent 8\r"
-                      "/ColorSpace /Device%s\r",
-                      info.width, info.height, colour_space(info.components)))
-        return refuse();
+    if (!format_dictionary(dictionary, info.width, info.height, info.components)) return refuse();
     if (mask_offset != 0 && !format_entry(mask_entry, "/SMask %d 0 R\r", pdf_writer.current_object + mask_offset))
         return refuse();
 

@@ -1,7 +1,14 @@
 // JPEG files as image XObjects: copied whole, or referred to by file name.
 #pragma once
 
+#include <cstddef>
+
 // Writes the next image object. mask_offset != 0 adds /SMask naming the object
 // at this image's number + mask_offset. Returns the ok flag after the object,
 // or 0 when the image was refused (which also clears ok).
 int pdf_write_jpeg_image(const char16_t* path, int mask_offset, int by_reference);
+
+// Writes the next image object from a JPEG held in memory (a thumbnail) of the
+// given stored size and components. Returns the ok flag, or 0 when refused
+// (which also clears ok).
+int pdf_write_jpeg_bytes(const unsigned char* data, std::size_t size, int width, int height, int components);

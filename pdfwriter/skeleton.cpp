@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "gothic_metrics.h"
 #include "platform/path.h"
 #include "writer.h"
 
@@ -62,7 +63,15 @@ void write_information(const PdfDocumentSpec& spec) {
     pdf_end_object();
 }
 
-void write_fonts(int font_flags) {
+// The descendant font's /W entry: the proportional Latin glyphs one by one, the
+// half-width katakana as one range.
+void write_gothic_widths() {
+    pdf_printf("/W [ %d [", kGothicFirstLatinCid);
+    for (int width : kGothicLatinWidths) pdf_printf(" %d", width);
+    pdf_printf(" ] %d %d %d ]\r", kGothicFirstKanaCid, kGothicLastKanaCid, kGothicHalfWidth);
+}
+
+void write_fonts(int font_flags, int proportional_latin) {
     if (font_flags & FONT_HELVETICA) {
         pdf_begin_object();
         pdf_printf("<<\r/Type /Font\r/Subtype /Type1\r/BaseFont /Helvetica\r>>");
@@ -74,8 +83,10 @@ void write_fonts(int font_flags) {
                    static_cast<int>(pdf_writer.current_object) + 1);
         pdf_end_object();
         pdf_begin_object();
-        pdf_printf("<<\r/Type /Font\r/Subtype /CIDFontType2\r/BaseFont /MSUIGothic\r/FontDescriptor %d 0 R\r/CIDSystemInfo << /Registry (Adobe)/Ordering (Japan1)/Supplement 2 >>\r>>",
+        pdf_printf("<<\r/Type /Font\r/Subtype /CIDFontType2\r/BaseFont /MSUIGothic\r/FontDescriptor %d 0 R\r/CIDSystemInfo << /Registry (Adobe)/Ordering (Japan1)/Supplement 2 >>\r",
                    static_cast<int>(pdf_writer.current_object) + 1);
+        if (proportional_latin) write_gothic_widths();
+        pdf_printf(">>");
         pdf_end_object();
         pdf_begin_object();
         pdf_printf("<<\r/Type /FontDescriptor\r/Ascent 859\r/CapHeight 0\r/Descent -140\r/Flags 4\r/FontBBox [ -121 -137 996 859 ]\r/FontName /MSUIGothic\r/ItalicAngle 0\r/StemV 0\r>>");
@@ -122,9 +133,19 @@ void write_pages(const PdfDocumentSpec& spec) {
     for (int i = 0; i < spec.page_count; ++i) {
         const PageEntry& page = page_of(spec, i);
         pdf_begin_object();
-        pdf_printf("<<\r/Type /Page\r/Parent %d 0 R\r/Contents %d 0 R\r/MediaBox [ 0 0 %.2f %.2f ]\r>>",
+        pdf_printf("<<\r/Type /Page\r/Parent %d 0 R\r/Contents %d 0 R\r/MediaBox [ 0 0 %.2f %.2f ]\r",
                    static_cast<int>(w.pages_object), static_cast<int>(w.first_content_object) + i, page.width,
                    page.height);
+        if (spec.annotations_per_page > 0) {
+            const int first = i * spec.annotations_per_page;
+            const int end = first + spec.annotations_per_page < spec.annotation_count
+                                ? first + spec.annotations_per_page
+                                : spec.annotation_count;
+            pdf_printf("/Annots [");
+            for (int a = first; a < end; ++a) pdf_printf(" %d 0 R", static_cast<int>(w.first_annotation_object) + a);
+            pdf_printf(" ]\r");
+        }
+        pdf_printf(">>");
         pdf_end_object();
     }
 }
@@ -187,15 +208,21 @@ int pdf_begin_document(PdfDocumentSpec* spec) {
     w.first_page_object = w.pages_object + 1 + p;
     w.first_content_object = w.first_page_object + n;
     w.first_image_object = w.first_page_object + 2 * n;
+    const long annotations_start = static_cast<long>(w.first_image_object) + spec->image_count;
     // The whole plan, and the position of "xref" after it, must fit the offset table.
-    if (n < 0 || spec->image_count < 0 ||
-        static_cast<long>(w.first_image_object) + spec->image_count >= kMaxObjectTable)
+    const bool annotations_fit = spec->annotation_count == 0 ||
+                                 (spec->annotations_per_page > 0 && spec->annotation_count > 0 &&
+                                  static_cast<long>(spec->annotations_per_page) * n >= spec->annotation_count);
+    if (n < 0 || spec->image_count < 0 || !annotations_fit ||
+        annotations_start + spec->annotation_count >= kMaxObjectTable)
         w.ok = 0;
+    else
+        w.first_annotation_object = static_cast<std::int32_t>(annotations_start);
 
     if (w.ok) {
         write_catalog(*spec);
         write_information(*spec);
-        if (spec->font_flags) write_fonts(spec->font_flags);
+        if (spec->font_flags) write_fonts(spec->font_flags, spec->proportional_latin);
         write_page_tree(*spec, profile);
         if (profile) write_icc_stream(profile);
         write_pages(*spec);

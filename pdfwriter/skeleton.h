@@ -28,6 +28,13 @@ struct PdfDocumentSpec {
     int shared_page = 0;
     const plat::LocalTime* creation_time = nullptr;  // set by pdf_begin_document
     const PageEntry* pages = nullptr;
+    // Link annotations, written after the images: each page has
+    // annotations_per_page of them, the last page what remains of annotation_count.
+    int annotation_count = 0;
+    int annotations_per_page = 0;
+    // The Gothic font declares the widths of its proportional Latin glyphs
+    // (otherwise every glyph is drawn one em wide).
+    int proportional_latin = 0;
 };
 
 // A page of the given size named `name`; false when the name does not fit.

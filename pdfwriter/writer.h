@@ -20,6 +20,7 @@ struct PdfWriter {
     std::int32_t first_content_object = 0;
     plat::LocalTime source_time;
     std::int32_t info_object = 0;
+    std::int32_t first_annotation_object = 0;
     std::int32_t xref_offsets[kMaxObjectTable] = {};
 };
 

@@ -16,8 +16,9 @@ struct ThumbnailImage {
 // that keeps its longer side at least `long_side` pixels, shrinks it to
 // `long_side` pixels on that side (a smaller photo keeps its size) and encodes
 // the result. The photo is never held whole: rows are shrunk as they are
-// decoded. Data that break off leave the rest of the picture white. False when
-// not even the photo's header can be decoded.
+// decoded. Damaged data give what the decoder makes of them (rows after a break
+// filled by it, or left white where it gives up). False when not even the
+// photo's header can be decoded.
 bool make_thumbnail(const char16_t* path, int long_side, ThumbnailImage* out);
 
 }  // namespace plat

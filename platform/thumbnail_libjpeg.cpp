@@ -162,7 +162,7 @@ bool make_thumbnail(const char16_t* path, int long_side, ThumbnailImage* out) {
     // Opened through the layer, so only a regular file is ever read.
     File file;
     if (!file_open(file, path, OpenMode::read_existing)) return false;
-    std::FILE* stream = fdopen(file.release(), "rb");
+    std::FILE* stream = fdopen(static_cast<int>(file.release()), "rb");
     if (stream == nullptr) return false;
     Shrink shrink;
     const bool decoded = decode(stream, long_side, &shrink);

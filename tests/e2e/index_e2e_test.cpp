@@ -1,4 +1,5 @@
-// index run as a program: folders of photos in, contact sheets by reference out.
+// index run as a program: folders of photos in, contact sheets of embedded
+// thumbnails out, each thumbnail a link to its photo.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -46,7 +47,7 @@ void add_photos(const std::string& folder, int count) {
 std::vector<std::string> captions(const std::string& content) {
     std::vector<std::string> out;
     for (std::size_t at = content.find(" Td ("); at != std::string::npos; at = content.find(" Td (", at + 1)) {
-        const std::size_t end = content.find(") Tj ET\r", at);
+        const std::size_t end = content.find(") Tj ET", at);
         out.push_back(content.substr(at + 5, end - at - 5));
     }
     return out;
@@ -68,7 +69,7 @@ TEST(IndexProgramTest, FortyOnePhotosMakeTwoPagesWithTheProfile) {
     EXPECT_TRUE(error_lines(run).empty()) << run.err;
     const std::string path = dir / "trip/index.pdf";
     ASSERT_TRUE(file_exists(path));
-    EXPECT_TRUE(PassesIndependentReadersWithExternalImages(path));
+    EXPECT_TRUE(PassesIndependentReaders(path));
     EXPECT_EQ(pdfinfo_field(path, "Pages"), "2");
     EXPECT_EQ(pdfinfo_field(path, "Title"), "trip");
     EXPECT_EQ(pdfinfo_field(path, "Page size"), "841.89 x 595.28 pts (A4)");
@@ -76,7 +77,7 @@ TEST(IndexProgramTest, FortyOnePhotosMakeTwoPagesWithTheProfile) {
 
     const std::string pdf = read_file(path);
     ASSERT_NE(pdf_object_text(pdf, 7).find("/N 3"), std::string::npos) << "object 7 is not the ICC profile";
-    EXPECT_EQ(pdf_trailer_size(pdf), 53);
+    EXPECT_EQ(pdf_trailer_size(pdf), 53 + 41) << "41 link annotations after the images";
     EXPECT_NE(pdf_object_text(pdf, 3).find("/Subtype /Type0"), std::string::npos);
     EXPECT_NE(pdf_object_text(pdf, 6).find("/Kids [ 8 0 R 9 0 R ]"), std::string::npos);
     EXPECT_NE(pdf_object_text(pdf, 6).find("/DefaultRGB [ /ICCBased 7 0 R ]"), std::string::npos);
@@ -85,21 +86,29 @@ TEST(IndexProgramTest, FortyOnePhotosMakeTwoPagesWithTheProfile) {
         EXPECT_NE(pdf_object_text(pdf, page).find("/Contents " + std::to_string(page + 2) + " 0 R"), std::string::npos);
         EXPECT_NE(pdf_object_text(pdf, page).find("/MediaBox [ 0 0 841.89 595.28 ]"), std::string::npos);
     }
+    // The first page links its forty thumbnails, the second the last one.
+    EXPECT_NE(pdf_object_text(pdf, 8).find("/Annots [ 53 0 R 54 0 R"), std::string::npos);
+    EXPECT_NE(pdf_object_text(pdf, 8).find(" 92 0 R ]"), std::string::npos);
+    EXPECT_NE(pdf_object_text(pdf, 9).find("/Annots [ 93 0 R ]"), std::string::npos);
     const std::string first = pdf_stream_data(pdf_object_text(pdf, 10));
     EXPECT_EQ(count_occurrences(first, " Do Q\r"), 40u);
     EXPECT_EQ(pdf_stream_data(pdf_object_text(pdf, 11)),
               "q 85.04 0 0 63.78 31.18 478.35 cm /Im40 Do Q\r"
-              "BT /F0 6 Tf 31.18 466.35 Td (p40.jpg) Tj ET\r");
+              "q 31.18 464.35 85.04 12.00 re W n BT /F0 6 Tf 31.18 466.35 Td (p40.jpg) Tj ET Q\r");
     for (int j = 0; j <= 40; ++j) {
         char name[32];
         std::snprintf(name, sizeof name, "p%02d.jpg", j);
+        // The photo is smaller than a thumbnail: it keeps its size, decoded and encoded anew.
         const std::string image = pdf_object_text(pdf, 12 + j);
-        EXPECT_NE(image.find(std::string("/F (") + name + ")"), std::string::npos) << "object " << 12 + j << "\n" << image;
-        EXPECT_NE(image.find("/Length 0\r"), std::string::npos) << "object " << 12 + j;
-        EXPECT_NE(image.find("/FFilter /DCTDecode"), std::string::npos) << "object " << 12 + j;
-        EXPECT_EQ(pdf_stream_data(image), "") << "object " << 12 + j << " carries data";
+        EXPECT_NE(image.find("/Width 64 /Height 48\r"), std::string::npos) << "object " << 12 + j << "\n" << image;
+        EXPECT_NE(image.find("/Filter /DCTDecode"), std::string::npos) << "object " << 12 + j;
+        EXPECT_EQ(image.find("/F ("), std::string::npos) << "object " << 12 + j << " refers to a file";
+        EXPECT_GT(pdf_stream_data(image).size(), 100u) << "object " << 12 + j << " carries no picture";
+        const std::string link = pdf_object_text(pdf, 53 + j);
+        EXPECT_NE(link.find("/Subtype /Link"), std::string::npos) << "object " << 53 + j;
+        EXPECT_NE(link.find(std::string("/S /Launch /F << /Type /Filespec /F (") + name + ")"), std::string::npos)
+            << "object " << 53 + j << "\n" << link;
     }
-    EXPECT_LT(pdf.size(), 30000u) << "the photos were copied into the sheet";
 }
 
 TEST(IndexProgramTest, WithoutTheProfileEveryNumberFromTheFirstPageOnIsOneLower) {
@@ -109,14 +118,15 @@ TEST(IndexProgramTest, WithoutTheProfileEveryNumberFromTheFirstPageOnIsOneLower)
     const RunResult run = run_index({dir / "trip"}, "", program);
     EXPECT_TRUE(error_lines(run).empty()) << run.err;
     const std::string path = dir / "trip/index.pdf";
-    ASSERT_TRUE(PassesIndependentReadersWithExternalImages(path));
+    ASSERT_TRUE(PassesIndependentReaders(path));
     const std::string pdf = read_file(path);
-    EXPECT_EQ(pdf_trailer_size(pdf), 52);
+    EXPECT_EQ(pdf_trailer_size(pdf), 52 + 41);
     EXPECT_NE(pdf_object_text(pdf, 7).find("/Type /Page\r"), std::string::npos) << "object 7 is not the first page";
     EXPECT_EQ(pdf_object_text(pdf, 6).find("/ColorSpace"), std::string::npos);
     EXPECT_EQ(pdfinfo_field(path, "Subject"), "");
     EXPECT_NE(pdf_stream_data(pdf_object_text(pdf, 10)).find("/Im40 Do"), std::string::npos);
-    EXPECT_NE(pdf_object_text(pdf, 51).find("/F (p40.jpg)"), std::string::npos);
+    EXPECT_NE(pdf_object_text(pdf, 51).find("/Subtype /Image"), std::string::npos) << "the last thumbnail";
+    EXPECT_NE(pdf_object_text(pdf, 92).find("/F (p40.jpg)"), std::string::npos) << "the last link";
 }
 
 TEST(IndexProgramTest, ThumbnailsKeepTheirShapeAndOrderByCodeUnits) {
@@ -137,10 +147,10 @@ TEST(IndexProgramTest, ThumbnailsKeepTheirShapeAndOrderByCodeUnits) {
     const RunResult run = run_index({folder});
     EXPECT_TRUE(error_lines(run).empty()) << run.err;
     const std::string path = folder + "/index.pdf";
-    ASSERT_TRUE(PassesIndependentReadersWithExternalImages(path));
+    ASSERT_TRUE(PassesIndependentReaders(path));
 
     const std::string pdf = read_file(path);
-    EXPECT_EQ(pdf_trailer_size(pdf), 15) << "7 fixed objects, 1 page, 1 content, 5 images";
+    EXPECT_EQ(pdf_trailer_size(pdf), 20) << "7 fixed objects, 1 page, 1 content, 5 images, 5 links";
     const std::string content = pdf_stream_data(pdf_object_text(pdf, 9));
     EXPECT_EQ(captions(content),
               (std::vector<std::string>{"B.jpg", "IMG_10.jpg", "IMG_2.JPEG", "a.jpg", "photo\\(1\\).jpg"}));
@@ -148,8 +158,9 @@ TEST(IndexProgramTest, ThumbnailsKeepTheirShapeAndOrderByCodeUnits) {
     EXPECT_NE(content.find("q 28.35 0 0 85.04 158.74 478.35 cm /Im1 Do Q\r"), std::string::npos) << content;
     EXPECT_NE(content.find("q 85.04 0 0 85.04 229.61 478.35 cm /Im2 Do Q\r"), std::string::npos) << content;
     EXPECT_NE(content.find("q 85.04 0 0 63.78 328.82 478.35 cm /Im3 Do Q\r"), std::string::npos) << content;
-    EXPECT_NE(pdf_object_text(pdf, 14).find("/F (photo\\(1\\).jpg)"), std::string::npos);
-    EXPECT_NE(pdf_object_text(pdf, 10).find("/F (B.jpg)"), std::string::npos);
+    EXPECT_NE(pdf_object_text(pdf, 19).find("/F (photo\\(1\\).jpg)"), std::string::npos);
+    EXPECT_NE(pdf_object_text(pdf, 15).find("/F (B.jpg)"), std::string::npos);
+    EXPECT_NE(pdf_object_text(pdf, 10).find("/Width 48 /Height 64"), std::string::npos) << "B.jpg's thumbnail";
 }
 
 TEST(IndexProgramTest, AtMostThreeHundredPhotosOnEightPages) {
@@ -158,11 +169,12 @@ TEST(IndexProgramTest, AtMostThreeHundredPhotosOnEightPages) {
     const RunResult run = run_index({dir / "many"});
     EXPECT_TRUE(error_lines(run).empty()) << run.err;
     const std::string path = dir / "many/index.pdf";
-    ASSERT_TRUE(PassesIndependentReadersWithExternalImages(path));
+    ASSERT_TRUE(PassesIndependentReaders(path));
     EXPECT_EQ(pdfinfo_field(path, "Pages"), "8");
     const std::string pdf = read_file(path);
-    EXPECT_EQ(pdf_trailer_size(pdf), 7 + 8 + 8 + 300 + 1);
-    EXPECT_EQ(count_occurrences(pdf, "/FFilter /DCTDecode"), 300u);
+    EXPECT_EQ(pdf_trailer_size(pdf), 7 + 8 + 8 + 300 + 300 + 1);
+    EXPECT_EQ(count_occurrences(pdf, "/Subtype /Image"), 300u);
+    EXPECT_EQ(count_occurrences(pdf, "/Subtype /Link"), 300u);
     const std::string last = pdf_stream_data(pdf_object_text(pdf, 7 + 8 + 8));
     EXPECT_EQ(count_occurrences(last, " Do Q\r"), 20u);
     EXPECT_NE(last.find("/Im299 Do"), std::string::npos);
@@ -190,14 +202,16 @@ TEST(IndexProgramTest, AFullPageOfLongNamesIsWrittenWhole) {
     const RunResult run = run_index({folder});
     EXPECT_TRUE(error_lines(run).empty()) << run.err;
     const std::string path = folder + "/index.pdf";
-    ASSERT_TRUE(PassesIndependentReadersWithExternalImages(path));
+    ASSERT_TRUE(PassesIndependentReaders(path));
     const std::string content = pdf_stream_data(pdf_object_text(read_file(path), 9));
     EXPECT_GT(content.size(), 4096u);
     EXPECT_EQ(captions(content), names) << "a caption is missing or cut";
-    EXPECT_EQ(content.substr(content.size() - 8), ") Tj ET\r");
+    EXPECT_EQ(content.substr(content.size() - 10), ") Tj ET Q\r");
     const RunResult text = run_command({"pdftotext", path, "-"});
-    // Neighbouring captions of 100 characters overlap on the page; the last one is still drawn.
-    EXPECT_NE(text.out.find(std::string(15, 'n')), std::string::npos) << text.out;
+    // Captions of 100 characters are squeezed into their columns; text
+    // extraction still gives each whole (poppler reads the Japanese font's
+    // underscore as a combining low line, so the part after it is looked for).
+    for (const std::string& name : names) EXPECT_NE(text.out.find(name.substr(3)), std::string::npos) << name;
 }
 
 TEST(IndexProgramTest, FoldersWithoutUsablePhotosOrRoomForTheSheetAreReported) {
@@ -226,7 +240,7 @@ TEST(IndexProgramTest, FoldersWithoutUsablePhotosOrRoomForTheSheetAreReported) {
     EXPECT_FALSE(file_exists(dir / "grey/index.pdf"));
     EXPECT_FALSE(file_exists(dir / "text/index.pdf"));
     EXPECT_TRUE(is_directory(dir / "blocked/index.pdf"));
-    EXPECT_TRUE(PassesIndependentReadersWithExternalImages(dir / "good/index.pdf"));
+    EXPECT_TRUE(PassesIndependentReaders(dir / "good/index.pdf"));
 }
 
 TEST(IndexProgramTest, RelativeFoldersAreTakenFromWhereIndexStarted) {
@@ -240,7 +254,7 @@ TEST(IndexProgramTest, RelativeFoldersAreTakenFromWhereIndexStarted) {
     ASSERT_TRUE(file_exists(dir / "two/index.pdf"));
     EXPECT_FALSE(file_exists(dir / "one/two/index.pdf"));
     EXPECT_EQ(pdfinfo_field(dir / "two/index.pdf", "Pages"), "1");
-    EXPECT_EQ(count_occurrences(read_file(dir / "two/index.pdf"), "/FFilter /DCTDecode"), 3u);
+    EXPECT_EQ(count_occurrences(read_file(dir / "two/index.pdf"), "/Subtype /Image"), 3u);
 }
 
 TEST(IndexProgramTest, AnEmptyArgumentNamesNoFolder) {
@@ -258,9 +272,9 @@ TEST(IndexProgramTest, AnExistingSheetIsReplacedAndNeverIndexed) {
     const RunResult run = run_index({dir / "trip/"});
     EXPECT_EQ(error_lines(run), std::vector<std::string>{}) << run.err;
     const std::string path = dir / "trip/index.pdf";
-    EXPECT_TRUE(PassesIndependentReadersWithExternalImages(path));
+    EXPECT_TRUE(PassesIndependentReaders(path));
     EXPECT_EQ(pdfinfo_field(path, "Title"), "") << "a folder named with a final separator has an empty title";
-    EXPECT_EQ(count_occurrences(read_file(path), "/FFilter /DCTDecode"), 2u);
+    EXPECT_EQ(count_occurrences(read_file(path), "/Subtype /Image"), 2u);
 }
 
 TEST(IndexProgramTest, PhotosWithoutAnAreaAreSkipped) {
@@ -274,7 +288,7 @@ TEST(IndexProgramTest, PhotosWithoutAnAreaAreSkipped) {
     const RunResult run = run_index({dir / "odd"});
     EXPECT_TRUE(error_lines(run).empty()) << run.err;
     const std::string path = dir / "odd/index.pdf";
-    ASSERT_TRUE(PassesIndependentReadersWithExternalImages(path));
+    ASSERT_TRUE(PassesIndependentReaders(path));
     const std::string content = pdf_stream_data(pdf_object_text(read_file(path), 9));
     EXPECT_EQ(captions(content), std::vector<std::string>{"p00.jpg"});
     EXPECT_EQ(content.find("nan"), std::string::npos) << content;

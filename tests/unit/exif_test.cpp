@@ -60,6 +60,45 @@ TEST(ExifOrientation, AnythingMissingOrDamagedIsUpright) {
     EXPECT_EQ(exif_orientation(nullptr, 0), kOrientationUpright);
 }
 
+TEST(ExifThumbnail, TheCamerasThumbnailIsFoundOnlyWhollyInsideTheSegment) {
+    const std::string thumbnail = "\xFF\xD8 a small picture \xFF\xD9";
+    for (bool little : {true, false}) {
+        const std::string app1 = exif_thumbnail_segment(thumbnail, little);
+        const auto* data = reinterpret_cast<const unsigned char*>(app1.data()) + 4;
+        std::size_t offset = 0, length = 0;
+        ASSERT_TRUE(exif_thumbnail(data, app1.size() - 4, &offset, &length)) << little;
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(data) + offset, length), thumbnail);
+        EXPECT_EQ(orientation_of(app1), 1) << "the orientation is read as well";
+    }
+    const std::string good = exif_thumbnail_segment(thumbnail, false);
+    // Offsets: 4 marker and length, 6 signature, TIFF from 10; IFD0 at 18 (one
+    // entry, next-IFD pointer at 32), IFD1 at 36: its entries at 38 and 50.
+    auto changed = [&good](std::size_t at, const std::string& with) {
+        std::string s = good;
+        s.replace(at, with.size(), with);
+        return s;
+    };
+    struct Case {
+        const char* what;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"no IFD1", changed(32, std::string(4, '\0'))},
+        {"IFD1 past the segment", changed(32, std::string("\0\x01\0\0", 4))},
+        {"the data run past the segment", changed(38 + 12 + 8, std::string("\0\0\x10\0", 4))},
+        {"the offset past the segment", changed(38 + 8, std::string("\0\x01\0\0", 4))},
+        {"no length entry", changed(38 + 12, std::string("\x01\x03", 2))},
+        {"a length of 0", changed(38 + 12 + 8, std::string(4, '\0'))},
+        {"cut inside the thumbnail", good.substr(0, good.size() - 5)},
+    };
+    for (const Case& c : cases) {
+        std::size_t offset = 0, length = 0;
+        EXPECT_FALSE(exif_thumbnail(reinterpret_cast<const unsigned char*>(c.bytes.data()) + 4, c.bytes.size() - 4,
+                                    &offset, &length))
+            << c.what;
+    }
+}
+
 // Where a point of the image's unit square lands under "a b c d e f cm".
 struct Matrix {
     double a, b, c, d, e, f;

@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "index/contact_sheet.h"
+#include "pdfwriter/gothic_metrics.h"
 #include "tests/support/files.h"
 
 namespace {
@@ -85,9 +87,39 @@ TEST(ContactSheetTest, ThumbnailCommandOfAPortraitPhoto) {
     const SheetGrid grid = sheet_grid(kSheetWidth, kSheetHeight, 13);
     std::string out;
     append_thumbnail(out, place_thumbnail(grid, 1, 4, 480, 640), 12, 1, "IMG_0012.JPG");
+    // The caption is clipped to column 4's box (from 428.03, 3 cm wide) and fits
+    // without squeezing.
     EXPECT_EQ(out,
               "q 63.78 0 0 85.04 438.66 372.05 cm /Im12 Do Q\r"
-              "BT /F0 6 Tf 438.66 360.05 Td (IMG_0012.JPG) Tj ET\r");
+              "q 428.03 358.05 85.04 12.00 re W n BT /F0 6 Tf 438.66 360.05 Td (IMG_0012.JPG) Tj ET Q\r");
+}
+
+TEST(ContactSheetTest, CaptionsWiderThanTheirColumnAreSqueezedIntoIt) {
+    const SheetGrid grid = sheet_grid(kSheetWidth, kSheetHeight, 3);
+    struct Case {
+        const char* name;
+        double w, h;
+        bool squeezed;
+    };
+    const Case cases[] = {
+        {"IMG_20240101_120001.jpg", 4, 3, false},  // a camera's name fits a landscape column
+        {"IMG_20240101_120001_HDR_PANORAMA_final_version.jpg", 4, 3, true},
+        {"IMG_20240101_120001.jpg", 3, 4, true},  // from a portrait picture's edge less room is left
+    };
+    for (const Case& c : cases) {
+        std::string out;
+        const Thumbnail t = place_thumbnail(grid, 0, 1, c.w, c.h);
+        append_thumbnail(out, t, 0, 1, c.name);
+        const std::size_t tz = out.find(" Tz ");
+        EXPECT_EQ(tz != std::string::npos, c.squeezed) << c.name << ": " << out;
+        if (tz == std::string::npos) continue;
+        // The squeezed width ends at the box's right edge: the scale times the
+        // natural width (6 pt text at the font's widths) is the room left.
+        const double scale = std::atof(out.c_str() + out.rfind(' ', tz - 1) + 1) / 100.0;
+        const double room = t.box_left + kThumbnailBox - t.x;
+        const double natural = gothic_literal_width(c.name) * 6.0 / 1000.0;
+        EXPECT_NEAR(scale * natural, room, 0.01) << c.name;
+    }
 }
 
 TEST(ContactSheetTest, PagesTakeFortyImagesEachInTableOrder) {
@@ -104,7 +136,7 @@ TEST(ContactSheetTest, PagesTakeFortyImagesEachInTableOrder) {
     const std::string second = sheet_page_content(grid, images.data(), nullptr, 41, 40);
     EXPECT_EQ(second,
               "q 85.04 0 0 63.78 31.18 478.35 cm /Im40 Do Q\r"
-              "BT /F0 6 Tf 31.18 466.35 Td (p0.jpg) Tj ET\r");
+              "q 31.18 464.35 85.04 12.00 re W n BT /F0 6 Tf 31.18 466.35 Td (p0.jpg) Tj ET Q\r");
 }
 
 TEST(ContactSheetTest, CaptionsAreEscapedAndLongOnesAreWrittenWhole) {
@@ -122,9 +154,9 @@ TEST(ContactSheetTest, CaptionsAreEscapedAndLongOnesAreWrittenWhole) {
         long_names.push_back(entry(4, 3, name));
     }
     const std::string page = sheet_page_content(grid, long_names.data(), nullptr, 40, 0);
-    EXPECT_EQ(count_occurrences(page, " Tj ET\r"), 40u);
+    EXPECT_EQ(count_occurrences(page, " Tj ET Q\r"), 40u);
     for (int i = 0; i < 40; ++i) {
-        const std::string caption = "(" + std::string(96, static_cast<char>('a' + i % 26)) + ".jpg) Tj ET\r";
+        const std::string caption = "(" + std::string(96, static_cast<char>('a' + i % 26)) + ".jpg) Tj ET Q\r";
         EXPECT_NE(page.find(caption), std::string::npos) << "caption " << i << " is missing or cut";
     }
     EXPECT_GT(page.size(), 4096u);

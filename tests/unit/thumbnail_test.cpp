@@ -1,0 +1,144 @@
+// Thumbnails of photos: the camera's own when it is good enough, otherwise the
+// photo decoded at a reduced scale and shrunk.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+#include "pdfwriter/jpeg_header.h"
+#include "pdfwriter/thumbnail.h"
+#include "platform/platform.h"
+#include "platform/thumbnail.h"
+#include "tests/support/exif_fixture.h"
+#include "tests/support/files.h"
+#include "tests/support/jpeg_fixture.h"
+#include "tests/support/pdf_check.h"
+#include "tests/support/run_program.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+std::u16string wide(const std::string& s) { return plat::utf8_to_utf16(s); }
+
+std::string photo(int width, int height, bool noise = false) {
+    JpegOptions options;
+    options.width = width;
+    options.height = height;
+    options.noise = noise;
+    return make_jpeg(options);
+}
+
+// The thumbnail's own frame, read back by the header reader.
+void expect_jpeg_of(const plat::ThumbnailImage& thumbnail, int width, int height, const char* what) {
+    int w = 0, h = 0, components = 0;
+    ASSERT_TRUE(jpeg_frame_in_memory(thumbnail.jpeg.data(), thumbnail.jpeg.size(), &w, &h, &components)) << what;
+    EXPECT_EQ(w, width) << what;
+    EXPECT_EQ(h, height) << what;
+    EXPECT_EQ(components, 3) << what;
+    EXPECT_EQ(thumbnail.width, width) << what;
+    EXPECT_EQ(thumbnail.height, height) << what;
+}
+
+TEST(Thumbnail, ShrinksToTheLongerSideAndNeverEnlarges) {
+    TempDir dir;
+    struct Case {
+        int width, height;
+        int expected_width, expected_height;
+    };
+    const Case cases[] = {
+        {1200, 900, 180, 135},   // 1/4 scale gives 300 x 225, then shrunk
+        {900, 1200, 135, 180},   // portrait
+        {6000, 40, 180, 1},      // a strip keeps at least one line
+        {360, 360, 180, 180},    // 1/2 scale gives exactly 180
+        {64, 48, 64, 48},        // smaller than a thumbnail: its own size
+    };
+    for (const Case& c : cases) {
+        const std::string path = dir / (std::to_string(c.width) + "x" + std::to_string(c.height) + ".jpg");
+        ASSERT_TRUE(write_file(path, photo(c.width, c.height)));
+        plat::ThumbnailImage thumbnail;
+        ASSERT_TRUE(plat::make_thumbnail(wide(path).c_str(), 180, &thumbnail)) << path;
+        expect_jpeg_of(thumbnail, c.expected_width, c.expected_height, path.c_str());
+    }
+}
+
+// The thumbnail decoded again by an independent decoder.
+Raster decoded(const TempDir& dir, const plat::ThumbnailImage& thumbnail, const std::string& name) {
+    const std::string path = dir / (name + ".thumb.jpg");
+    EXPECT_TRUE(write_file(path, std::string(thumbnail.jpeg.begin(), thumbnail.jpeg.end())));
+    return read_ppm(run_command({"djpeg", "-pnm", path}).out);
+}
+
+TEST(Thumbnail, KeepsThePictureAndWhatADamagedPhotoStillGives) {
+    TempDir dir;
+    const std::string whole = photo(720, 480);
+    ASSERT_TRUE(write_file(dir / "whole.jpg", whole));
+    // The same photo cut off in the middle of its data: the decoder gives the
+    // rows it has and fills the rest.
+    ASSERT_TRUE(write_file(dir / "cut.jpg", whole.substr(0, whole.size() / 3)));
+    plat::ThumbnailImage a, b;
+    ASSERT_TRUE(plat::make_thumbnail(wide(dir / "whole.jpg").c_str(), 180, &a));
+    ASSERT_TRUE(plat::make_thumbnail(wide(dir / "cut.jpg").c_str(), 180, &b));
+    const Raster full = decoded(dir, a, "whole"), part = decoded(dir, b, "cut");
+    ASSERT_EQ(full.width, 180);
+    ASSERT_EQ(full.height, 120);
+    ASSERT_EQ(part.width, 180);
+    ASSERT_EQ(part.height, 120);
+    // The smooth test picture: dark at its first pixel, its first column
+    // brightening down to (127, 85, 0) or so at the bottom.
+    EXPECT_LT(full.at(1, 1, 0), 40);
+    EXPECT_GT(full.at(1, 118, 0), 100);
+    EXPECT_LT(full.at(1, 118, 2), 60);
+    int top_difference = 0, bottom_difference = 0;
+    for (int x = 0; x < 180; ++x)
+        for (int c = 0; c < 3; ++c) {
+            top_difference = std::max(top_difference, std::abs(full.at(x, 2, c) - part.at(x, 2, c)));
+            bottom_difference = std::max(bottom_difference, std::abs(full.at(x, 117, c) - part.at(x, 117, c)));
+        }
+    EXPECT_LT(top_difference, 8) << "the rows decoded before the break are the photo's";
+    EXPECT_GT(bottom_difference, 40) << "the rows after the break are not";
+}
+
+TEST(Thumbnail, WhatIsNoPhotoGivesNone) {
+    TempDir dir;
+    ASSERT_TRUE(write_file(dir / "text.jpg", "no JPEG here"));
+    ASSERT_TRUE(write_file(dir / "header-only.jpg", std::string("\xFF\xD8\xFF\xD9", 4)));
+    ASSERT_EQ(mkfifo((dir / "fifo.jpg").c_str(), 0600), 0);
+    for (const char* name : {"text.jpg", "header-only.jpg", "fifo.jpg", "missing.jpg"}) {
+        plat::ThumbnailImage thumbnail;
+        EXPECT_FALSE(plat::make_thumbnail(wide(dir / name).c_str(), 180, &thumbnail)) << name;
+        EXPECT_FALSE(photo_thumbnail(wide(dir / name).c_str(), 64, 48, &thumbnail)) << name;
+    }
+}
+
+TEST(PhotoThumbnail, TheCamerasOwnIsCopiedWhenLargeEnoughAndOfThePhotosShape) {
+    TempDir dir;
+    struct Case {
+        const char* what;
+        int thumb_width, thumb_height;
+        bool copied;
+    };
+    // The photo is 1200 x 900; its camera thumbnail one of these.
+    const Case cases[] = {
+        {"160 x 120, the photo's shape", 160, 120, true},
+        {"too small", 120, 90, false},
+        {"another shape (letterboxed)", 160, 106, false},
+    };
+    for (const Case& c : cases) {
+        const std::string own = photo(c.thumb_width, c.thumb_height, true);
+        const std::string path = dir / (std::to_string(c.thumb_width) + "x" + std::to_string(c.thumb_height) + ".jpg");
+        ASSERT_TRUE(write_file(path, with_segment(photo(1200, 900), exif_thumbnail_segment(own, true))));
+        plat::ThumbnailImage thumbnail;
+        ASSERT_TRUE(photo_thumbnail(wide(path).c_str(), 1200, 900, &thumbnail)) << c.what;
+        const std::string got(thumbnail.jpeg.begin(), thumbnail.jpeg.end());
+        EXPECT_EQ(got == own, c.copied) << c.what;
+        if (c.copied)
+            EXPECT_EQ(thumbnail.width, c.thumb_width) << c.what;
+        else
+            expect_jpeg_of(thumbnail, 180, 135, c.what);
+    }
+}
+
+}  // namespace
