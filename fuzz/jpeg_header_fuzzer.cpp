@@ -7,6 +7,7 @@
 #include "pdfwriter/exif.h"
 #include "pdfwriter/image_placement.h"
 #include "pdfwriter/jpeg_header.h"
+#include "pdfwriter/thumbnail.h"
 #include "profile_document.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -35,6 +36,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         char drawing[256];
         if (format_page_photo(drawing, sizeof drawing, 0, info.orientation, info.page_width, info.page_height) <= 0)
             fuzz_fail("the photo's drawing does not fit its buffer");
+    }
+    if (found) {
+        // The contact sheet's thumbnail of the same bytes: the camera's own or a
+        // decoding, which must never crash and must give a sane small picture.
+        plat::ThumbnailImage thumbnail;
+        if (photo_thumbnail(input.path(), info.width, info.height, &thumbnail)) {
+            int w = 0, h = 0, components = 0;
+            if (thumbnail.width <= 0 || thumbnail.height <= 0 ||
+                (thumbnail.width > kThumbnailPixels && thumbnail.height > kThumbnailPixels) ||
+                !jpeg_frame_in_memory(thumbnail.jpeg.data(), thumbnail.jpeg.size(), &w, &h, &components) ||
+                w != thumbnail.width || h != thumbnail.height)
+                fuzz_fail("the thumbnail is not the small picture it claims to be");
+        }
     }
     if (profile) {
         check_profile_document(profile, icc_size(profile), output);

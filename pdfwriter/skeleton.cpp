@@ -136,11 +136,10 @@ void write_pages(const PdfDocumentSpec& spec) {
         pdf_printf("<<\r/Type /Page\r/Parent %d 0 R\r/Contents %d 0 R\r/MediaBox [ 0 0 %.2f %.2f ]\r",
                    static_cast<int>(w.pages_object), static_cast<int>(w.first_content_object) + i, page.width,
                    page.height);
-        if (spec.annotations_per_page > 0) {
-            const int first = i * spec.annotations_per_page;
-            const int end = first + spec.annotations_per_page < spec.annotation_count
-                                ? first + spec.annotations_per_page
-                                : spec.annotation_count;
+        const int first = spec.annotations_per_page > 0 ? i * spec.annotations_per_page : 0;
+        const int end = first + spec.annotations_per_page < spec.annotation_count ? first + spec.annotations_per_page
+                                                                                 : spec.annotation_count;
+        if (first < end) {
             pdf_printf("/Annots [");
             for (int a = first; a < end; ++a) pdf_printf(" %d 0 R", static_cast<int>(w.first_annotation_object) + a);
             pdf_printf(" ]\r");

@@ -3,13 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "tests/support/exif_fixture.h"
 #include "tests/support/files.h"
 #include "tests/support/jpeg_fixture.h"
-#include "tests/support/pdf_check.h"
 #include "tests/support/pdf_check.h"
 #include "tests/support/pdf_objects.h"
 #include "tests/support/run_program.h"
@@ -292,6 +293,150 @@ TEST(IndexProgramTest, PhotosWithoutAnAreaAreSkipped) {
     const std::string content = pdf_stream_data(pdf_object_text(read_file(path), 9));
     EXPECT_EQ(captions(content), std::vector<std::string>{"p00.jpg"});
     EXPECT_EQ(content.find("nan"), std::string::npos) << content;
+}
+
+}  // namespace
+
+namespace {
+
+// The thumbnail boxes of the first row, in pixels of a render at `dpi` (y down).
+struct Box {
+    int left, top, right, bottom;
+};
+Box cell_box(int column, int dpi, int page_height) {
+    const double scale = dpi / 72.0;
+    const double left = 31.18110236220471 + column * 99.21259842519686, bottom = 478.3464566929134;
+    return {static_cast<int>(left * scale) + 1, page_height - static_cast<int>((bottom + 85.03937) * scale) + 1,
+            static_cast<int>((left + 85.03937) * scale) - 1, page_height - static_cast<int>(bottom * scale) - 1};
+}
+
+// Pixels in the box that are not white.
+int marked_pixels(const Raster& r, const Box& b) {
+    int n = 0;
+    for (int y = b.top; y < b.bottom; ++y)
+        for (int x = b.left; x < b.right; ++x)
+            if (r.at(x, y, 0) < 240 || r.at(x, y, 1) < 240 || r.at(x, y, 2) < 240) ++n;
+    return n;
+}
+
+Raster render_with_ghostscript(const std::string& pdf, int dpi, std::string* messages) {
+    TempDir scratch;
+    const RunResult r = run_command({"gs", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=ppmraw", "-r" + std::to_string(dpi),
+                                     "-o", scratch / "page.ppm", pdf});
+    *messages = r.out + r.err;
+    return r.exit_code == 0 ? read_ppm(read_file(scratch / "page.ppm")) : Raster{};
+}
+
+class IndexSheetTest : public ::testing::Test {
+protected:
+    // Landscape and portrait photos with ASCII, Japanese and accented names,
+    // one carrying the camera's own thumbnail, one large enough to be decoded
+    // at a reduced scale.
+    void SetUp() override {
+        folder_ = dir_ / "sheet";
+        std::filesystem::create_directories(folder_);
+        JpegOptions large;
+        large.width = 1600;
+        large.height = 1200;
+        ASSERT_TRUE(write_jpeg(folder_ + "/IMG_20240101_120001.jpg", large));
+        add_photo(folder_ + "/写真.jpg", 48, 64);
+        add_photo(folder_ + "/café crème.jpg", 64, 48);
+        JpegOptions own;
+        own.width = 160;
+        own.height = 120;
+        own.noise = true;
+        camera_thumbnail_ = make_jpeg(own);
+        JpegOptions body;
+        body.width = 800;
+        body.height = 600;
+        ASSERT_TRUE(write_file(folder_ + "/with-thumbnail.jpg",
+                               with_segment(make_jpeg(body), exif_thumbnail_segment(camera_thumbnail_, false))));
+    }
+    TempDir dir_;
+    std::string folder_;
+    std::string camera_thumbnail_;
+};
+
+TEST_F(IndexSheetTest, EveryThumbnailShowsInThreeRenderersWithoutAWarning) {
+    const RunResult run = run_command({suite_program("index"), folder_});
+    ASSERT_TRUE(error_lines(run).empty()) << run.err;
+    const std::string path = folder_ + "/index.pdf";
+    ASSERT_TRUE(PassesIndependentReaders(path));
+    const std::string pdf = read_file(path);
+    EXPECT_LT(pdf.size(), 4 * 20000u) << "under 20 KB a photo";
+    EXPECT_EQ(count_occurrences(pdf, camera_thumbnail_), 1u) << "the camera's own thumbnail is copied as it is";
+
+    const int dpi = 72;
+    std::string gs_messages;
+    const Raster renders[] = {render_page(path, 1, dpi), render_page(path, 1, dpi, true),
+                              render_with_ghostscript(path, dpi, &gs_messages)};
+    const char* names[] = {"pdftoppm", "mutool", "gs"};
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_GT(renders[i].width, 0) << names[i] << " rendered nothing";
+        for (int column = 0; column < 4; ++column)
+            EXPECT_GT(marked_pixels(renders[i], cell_box(column, dpi, renders[i].height)), 500)
+                << names[i] << ": the thumbnail in column " << column << " is blank";
+        EXPECT_EQ(marked_pixels(renders[i], cell_box(5, dpi, renders[i].height)), 0) << names[i] << ": column 5 is empty";
+    }
+    for (const char* complaint : {"rror", "arning", "****"})
+        EXPECT_EQ(gs_messages.find(complaint), std::string::npos) << "gs said:\n" << gs_messages;
+}
+
+TEST_F(IndexSheetTest, NoCaptionReachesIntoTheNextColumn) {
+    add_photo(folder_ + "/IMG_20240101_120001_HDR_PANORAMA_final_version_2.jpg", 48, 64);
+    const RunResult run = run_command({suite_program("index"), folder_});
+    ASSERT_TRUE(error_lines(run).empty()) << run.err;
+    const RunResult bbox = run_command({"pdftotext", "-bbox", folder_ + "/index.pdf", "-"});
+    ASSERT_EQ(bbox.exit_code, 0);
+    // Each caption is one or more words on its baseline; every word must end
+    // inside the box of the column it starts in.
+    int words = 0;
+    for (std::size_t at = bbox.out.find("<word xMin=\""); at != std::string::npos;
+         at = bbox.out.find("<word xMin=\"", at + 1), ++words) {
+        const double x_min = std::atof(bbox.out.c_str() + at + 12);
+        const double x_max = std::atof(bbox.out.c_str() + bbox.out.find("xMax=\"", at) + 6);
+        const int column = static_cast<int>((x_min - 31.18) / 99.2126);
+        const double box_right = 31.18 + column * 99.2126 + 85.04;
+        EXPECT_LE(x_max, box_right + 0.05) << bbox.out.substr(at, bbox.out.find('\n', at) - at);
+    }
+    EXPECT_GE(words, 5);
+}
+
+TEST_F(IndexSheetTest, ADamagedPhotoStillGetsItsCellAndTheSheetIsWritten) {
+    // Damaged after its header: cut short, and its scan data overwritten.
+    JpegOptions options;
+    options.width = 640;
+    options.height = 480;
+    const std::string jpeg = make_jpeg(options);
+    ASSERT_TRUE(write_file(folder_ + "/cut.jpg", jpeg.substr(0, jpeg.size() / 2)));
+    std::string scrambled = jpeg;
+    for (std::size_t i = scrambled.find("\xFF\xDA") + 20; i + 2 < scrambled.size(); i += 7) scrambled[i] = '\xFF';
+    ASSERT_TRUE(write_file(folder_ + "/scrambled.jpg", scrambled));
+    const RunResult run = run_command({suite_program("index"), folder_});
+    EXPECT_TRUE(error_lines(run).empty()) << run.err;
+    const std::string path = folder_ + "/index.pdf";
+    ASSERT_TRUE(PassesIndependentReaders(path));
+    const std::string content = pdf_stream_data(pdf_object_text(read_file(path), 9));
+    const std::vector<std::string> names = captions(content);
+    EXPECT_EQ(names.size(), 6u);
+    EXPECT_NE(std::find(names.begin(), names.end(), "cut.jpg"), names.end());
+    EXPECT_NE(std::find(names.begin(), names.end(), "scrambled.jpg"), names.end());
+}
+
+TEST_F(IndexSheetTest, TheSheetIsNoDocumentToTakeApart) {
+    // A sheet of one photo has one page and one image, like a folio document:
+    // its links tell it apart.
+    const std::string single = dir_ / "single";
+    std::filesystem::create_directories(single);
+    add_photo(single + "/only.jpg", 64, 48);
+    ASSERT_TRUE(error_lines(run_command({suite_program("index"), single})).empty());
+    std::filesystem::copy_file(single + "/index.pdf", dir_ / "sheet-copy.pdf");
+    const RunResult combine = run_command({suite_program("combine"), dir_ / "sheet-copy.pdf"});
+    EXPECT_EQ(error_lines(combine), std::vector<std::string>{"Combine Error: " + dir_ / "sheet-copy.pdf"});
+    EXPECT_FALSE(file_exists(dir_ / "sheet-copy")) << "the new folder is removed again";
+    const RunResult veil = run_command({suite_program("veil"), single + "/index.pdf"});
+    EXPECT_EQ(error_lines(veil), std::vector<std::string>{"Veil Error: " + single + "/index.pdf"});
+    EXPECT_EQ(list_folder(single), (std::vector<std::string>{"index.pdf", "only.jpg"}));
 }
 
 }  // namespace

@@ -201,38 +201,24 @@ TEST_F(Orientation, DozenCoversEachCellWithTheUprightPhoto) {
     }
 }
 
-TEST_F(Orientation, IndexDrawsEveryThumbnailUpright) {
-    // The thumbnails refer to their files, which the checking readers do not
-    // load; what their drawing does to the image's unit square is checked
-    // instead: the stored first pixel must land in the corner Exif names.
+TEST_F(Orientation, IndexShowsEveryThumbnailUpright) {
     for (const Photo& p : photos(64, 40)) {
         SCOPED_TRACE(p.path);
         const std::string folder = fs::path(p.path).parent_path().string();
         const RunResult run = run_command({suite_program("index"), folder});
         ASSERT_TRUE(error_lines(run).empty()) << run.err;
         const std::string pdf = folder + "/index.pdf";
-        ASSERT_TRUE(PassesIndependentReadersWithExternalImages(pdf));
-        const std::string sheet = read_file(pdf);
-        const std::size_t draw = sheet.find(" cm /Im0 Do");
-        ASSERT_NE(draw, std::string::npos);
-        const std::size_t q = sheet.rfind("q ", draw);
-        std::istringstream in(sheet.substr(q + 2, draw - q - 2));
-        double a, b, c, d, e, f;
-        ASSERT_TRUE(in >> a >> b >> c >> d >> e >> f) << sheet.substr(q, draw - q);
-        // The thumbnail's box: the image of the unit square.
-        const double xs[4] = {e, a + e, c + e, a + c + e}, ys[4] = {f, b + f, d + f, b + d + f};
-        const double left = *std::min_element(xs, xs + 4), right = *std::max_element(xs, xs + 4);
-        const double low = *std::min_element(ys, ys + 4), high = *std::max_element(ys, ys + 4);
-        EXPECT_NEAR((right - left) / (high - low), 64.0 / 40.0, 0.01) << "the box has the upright proportions";
-        // The stored first pixel (s 0, t 1) must land in the corner where
-        // -auto-orient shows it: the test picture's first pixel is its only
-        // black corner.
-        const double fx = c + e, fy = d + f;
-        const bool at_left = std::abs(fx - left) < 0.01, at_top = std::abs(fy - high) < 0.01;
-        const Raster& up = p.expected;
-        const int cx = at_left ? 0 : up.width - 1, cy = at_top ? 0 : up.height - 1;
-        for (int ch = 0; ch < 3; ++ch)
-            EXPECT_LT(up.at(cx, cy, ch), 24) << "the stored first pixel is not drawn in the corner it is seen in";
+        ASSERT_TRUE(PassesIndependentReaders(pdf));
+        // The first cell: a landscape thumbnail 3 cm wide standing on the box's
+        // bottom edge at (31.18, 478.35); at 144 dpi, two pixels a point.
+        const Raster page = render_page(pdf, 1, 144);
+        ASSERT_GT(page.width, 0);
+        const double left = 31.18 * 2, right = (31.18 + 85.04) * 2;
+        const double bottom = page.height - 478.35 * 2, top = bottom - 85.04 * 40 / 64 * 2;
+        EXPECT_LT(largest_difference(block_means(page, left + 1, top + 1, right - 1, bottom - 1),
+                                     block_means(p.expected, 0.5, 0.5, 63.5, 39.5)),
+                  kTolerance)
+            << "the thumbnail is not the upright photo";
     }
 }
 

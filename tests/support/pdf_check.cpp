@@ -1,5 +1,8 @@
 #include "pdf_check.h"
 
+#include <cctype>
+#include <cstdlib>
+
 #include <cstdio>
 #include <sstream>
 
@@ -144,14 +147,28 @@ Raster render_page(const std::string& pdf_path, int page, int dpi, bool with_mut
 }
 
 Raster read_ppm(const std::string& ppm) {
+    // The header's four fields, each possibly after "#" comment lines.
     Raster raster;
-    std::istringstream in(ppm);
-    std::string magic;
-    int maxval = 0;
-    in >> magic >> raster.width >> raster.height >> maxval;
-    in.get();
-    if (!in || magic != "P6" || maxval != 255 || raster.width <= 0 || raster.height <= 0) return Raster{};
-    raster.rgb = ppm.substr(static_cast<std::size_t>(in.tellg()));
+    std::size_t at = 0;
+    auto field = [&ppm, &at]() {
+        for (;;) {
+            while (at < ppm.size() && std::isspace(static_cast<unsigned char>(ppm[at]))) ++at;
+            if (at < ppm.size() && ppm[at] == '#') {
+                while (at < ppm.size() && ppm[at] != '\n') ++at;
+                continue;
+            }
+            break;
+        }
+        const std::size_t start = at;
+        while (at < ppm.size() && !std::isspace(static_cast<unsigned char>(ppm[at]))) ++at;
+        return ppm.substr(start, at - start);
+    };
+    const std::string magic = field();
+    raster.width = std::atoi(field().c_str());
+    raster.height = std::atoi(field().c_str());
+    const int maxval = std::atoi(field().c_str());
+    if (magic != "P6" || maxval != 255 || raster.width <= 0 || raster.height <= 0 || at >= ppm.size()) return Raster{};
+    raster.rgb = ppm.substr(at + 1);  // one white-space byte ends the header
     if (raster.rgb.size() < static_cast<std::size_t>(raster.width) * raster.height * 3) return Raster{};
     return raster;
 }

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string>
 
+#include "pdfwriter/link_annotation.h"
 #include "pdfwriter/skeleton.h"
 #include "pdfwriter/writer.h"
 #include "tests/support/files.h"
@@ -165,6 +166,47 @@ TEST(TextString, EncodesUtf16BigEndianWithEscapes) {
     EXPECT_EQ(pdf_encode_text_string(parens.c_str(), out), 779);
     std::u16string too_long(700, u'(');  // 2 + 700 * 3 bytes do not fit 2048
     EXPECT_EQ(pdf_encode_text_string(too_long.c_str(), out), -1);
+}
+
+TEST_F(WriterTest, LinkAnnotationsFollowTheImagesAndEachPageListsItsOwn) {
+    // Three pages of a shared sheet, five images, two links a page: 2, 2 and 1.
+    spec.page_count = 3;
+    spec.image_count = 5;
+    spec.annotation_count = 5;
+    spec.annotations_per_page = 2;
+    spec.font_flags = FONT_GOTHIC;
+    spec.proportional_latin = 1;
+    ASSERT_TRUE(pdf_begin_document(&spec));
+    for (int i = 0; i < 3; ++i) pdf_write_stream_object("<< /Length %ld >>", "", 0);
+    for (int i = 0; i < 5; ++i) pdf_write_stream_object(kGrayImage, "\x80", 1);
+    // Objects: catalog, info, fonts 3-5, tree 6, pages 7-9, contents 10-12,
+    // images 13-17, links 18-22.
+    for (int i = 0; i < 5; ++i) pdf_write_file_link(10, 20, 30, 40, i == 4 ? u"写真 (1).jpg" : u"a.jpg");
+    ASSERT_EQ(pdf_end_document(), 1);
+    const std::string pdf = read_file(path);
+    EXPECT_EQ(verified_size(pdf), 23);
+    EXPECT_TRUE(PassesIndependentReaders(path));
+    EXPECT_NE(pdf.find("7 0 obj\r<<\r/Type /Page\r/Parent 6 0 R\r/Contents 10 0 R\r/MediaBox [ 0 0 100.00 200.00 ]\r"
+                       "/Annots [ 18 0 R 19 0 R ]\r>>"),
+              std::string::npos);
+    EXPECT_NE(pdf.find("/Contents 12 0 R\r/MediaBox [ 0 0 100.00 200.00 ]\r/Annots [ 22 0 R ]\r>>"), std::string::npos);
+    EXPECT_NE(pdf.find("22 0 obj\r<<\r/Type /Annot\r/Subtype /Link\r/Rect [ 10.00 20.00 30.00 40.00 ]\r/Border [ 0 0 0 ]\r"
+                       "/A << /S /Launch /F << /Type /Filespec /F (\x8E\xCA\x90^ \\(1\\).jpg) /UF (\xFE\xFF"),
+              std::string::npos)
+        << "the file in the code page, and whole in Unicode";
+    // The Gothic font declares its Latin widths: "A" (CID 34) is 637/1000 wide.
+    const std::size_t widths = pdf.find("/W [ 1 [ 270 298 ");
+    ASSERT_NE(widths, std::string::npos);
+    EXPECT_NE(pdf.find(" ] 327 389 500 ]\r", widths), std::string::npos);
+
+    // Links that do not fit their pages are refused before anything is written.
+    spec.annotation_count = 7;
+    EXPECT_EQ(pdf_begin_document(&spec), 0);
+    spec.annotation_count = 0;
+    spec.proportional_latin = 0;
+    ASSERT_EQ(write_blank(path, spec), 1);
+    EXPECT_EQ(read_file(path).find("/Annots"), std::string::npos);
+    EXPECT_EQ(read_file(path).find("/W ["), std::string::npos) << "no widths unless asked";
 }
 
 TEST_F(WriterTest, ZeroByteStreamIsWrittenExactly) {
