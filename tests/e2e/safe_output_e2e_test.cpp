@@ -39,7 +39,6 @@ struct Conversion {
     const char* caption;
     std::string argument;  // relative to dir
     std::string output;    // relative to dir
-    bool external_images = false;
 };
 
 // Every program on an input of its own, in its own subfolder of `dir`.
@@ -51,7 +50,7 @@ std::vector<Conversion> one_conversion_each(const TempDir& dir) {
         {"circle", "Circle Error", "circle/a.txt", "circle/a.pdf"},
         {"veil", "Veil Error", "veil/a.bin", "veil/a.pdf"},
         {"combine", "Combine Error", "combine/trip", "combine/trip.pdf"},
-        {"index", "Index Error", "index/trip", "index/trip/index.pdf", true},
+        {"index", "Index Error", "index/trip", "index/trip/index.pdf"},
     };
     for (const Conversion& c : all) fs::create_directories(dir / c.program);
     for (const char* p : {"folio", "sepia", "dozen"}) write_file(dir / (std::string(p) + "/a.jpg"), photo(1));
@@ -63,10 +62,6 @@ std::vector<Conversion> one_conversion_each(const TempDir& dir) {
         write_file(dir / (std::string(p) + "/trip/b.jpg"), photo(4));
     }
     return all;
-}
-
-::testing::AssertionResult IsGoodDocument(const Conversion& c, const std::string& path) {
-    return c.external_images ? PassesIndependentReadersWithExternalImages(path) : PassesIndependentReaders(path);
 }
 
 // Runs a command under a file-size limit of `kib` KiB, which stands for a full
@@ -110,7 +105,7 @@ TEST(SafeOutput, ALinkAtTheOutputIsReplacedNeverWrittenThrough) {
         EXPECT_EQ(run.exit_code, 0);
         EXPECT_EQ(read_file(dir / "important.txt"), "my important text");
         EXPECT_FALSE(fs::is_symlink(dir / c.output)) << "the link itself is replaced by the document";
-        EXPECT_TRUE(IsGoodDocument(c, dir / c.output));
+        EXPECT_TRUE(PassesIndependentReaders(dir / c.output));
     }
 }
 
