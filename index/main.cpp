@@ -36,8 +36,10 @@ int main(int argc, char** argv) {
             plat::show_error(caption, args[i].c_str());
             continue;
         }
-        if (!(plat::file_attributes(full[i].c_str()) & plat::attr_folder)) continue;
-        if (!index_folder(full[i].c_str(), profile.get())) plat::show_error(caption, args[i].c_str());
+        // "index ." in trip gives a sheet titled trip.
+        const std::u16string folder = plat::path_without_final_dots(full[i]);
+        if (!(plat::file_attributes(folder.c_str()) & plat::attr_folder)) continue;
+        if (!index_folder(folder.c_str(), profile.get())) plat::show_error(caption, args[i].c_str());
     }
     return plat::exit_code();
 }
