@@ -10,6 +10,7 @@
 #include "platform/path.h"
 #include "platform/platform.h"
 #include "strings.h"
+#include "usage_text.h"
 
 namespace {
 
@@ -53,6 +54,7 @@ void handle_argument(const std::u16string& shown, const std::u16string& path, co
 
 int main(int argc, char** argv) {
     std::vector<std::u16string> args = plat::command_line(argc, argv);
+    if (plat::answer_usage_question(args, kCombineUsage, kCombineError)) return 0;
     // Relative arguments mean what they meant where combine was started.
     const std::vector<std::u16string> full = plat::full_paths(args);
 

@@ -8,6 +8,7 @@
 #include "platform/path.h"
 #include "platform/platform.h"
 #include "strings.h"
+#include "usage_text.h"
 
 namespace {
 
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
     const OwnedProfile profile(
         icc_load_beside(args[0].c_str(), plat::find_string(index_text::kStrings, index_text::kProfilePath)));
     const char16_t* caption = plat::find_string(index_text::kStrings, index_text::kErrorCaption);
+    if (plat::answer_usage_question(args, kIndexUsage, caption)) return 0;
 
     // Relative folders mean what they meant where index was started, also after
     // an earlier folder was entered to be indexed.
