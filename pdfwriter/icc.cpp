@@ -17,6 +17,7 @@ constexpr std::uint32_t kDescriptionTextOffset = 12;  // type, reserved, ASCII c
 // A multiLocalizedUnicodeType ('mluc', profile version 4): type, reserved, record
 // count and record size, then the records of language, country, byte length and
 // the offset of the UTF-16BE text from the tag's start.
+constexpr std::uint32_t kTypeSignatureSize = sizeof "mluc" - 1;
 constexpr std::uint32_t kMlucCountOffset = 8;
 constexpr std::uint32_t kMlucRecordSizeOffset = 12;
 constexpr std::uint32_t kMlucRecordsOffset = 16;
@@ -133,7 +134,7 @@ const char16_t* icc_description(const unsigned char* profile) {
         if (entry + kTagEntrySize > size) return nullptr;
         if (plat::read_be32(profile + entry) != signature("desc")) continue;
         const std::uint64_t tag = plat::read_be32(profile + entry + 4);
-        if (tag + 4 <= size && plat::read_be32(profile + tag) == signature("mluc"))
+        if (tag + kTypeSignatureSize <= size && plat::read_be32(profile + tag) == signature("mluc"))
             return localized_description(profile, size, tag);
         return text_description(profile, size, tag);
     }
