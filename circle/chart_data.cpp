@@ -1,6 +1,7 @@
 #include "chart_data.h"
 
 #include <cstdint>
+#include <string>
 
 #include "platform/platform.h"
 
@@ -10,6 +11,69 @@ struct Token {
     const unsigned char* begin;
     const unsigned char* end;
 };
+
+constexpr unsigned char kUtf8Mark[] = {0xEF, 0xBB, 0xBF};
+constexpr std::size_t kUtf8MarkBytes = sizeof kUtf8Mark;
+constexpr std::size_t kUtf8LongestSequence = 4;
+
+bool is_high_surrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+bool is_low_surrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+// The units plat::utf8_to_utf16 gives bytes that are not part of valid UTF-8.
+bool is_escaped_byte(char16_t unit) { return unit >= 0xDC80 && unit <= 0xDCFF; }
+
+bool starts_with_mark(const unsigned char* bytes, std::size_t size) {
+    if (size < kUtf8MarkBytes) return false;
+    for (std::size_t i = 0; i < kUtf8MarkBytes; ++i)
+        if (bytes[i] != kUtf8Mark[i]) return false;
+    return true;
+}
+
+// The bytes up to a character that the 512-byte head cut in two: a read that
+// filled the buffer may have stopped inside one. Other sizes are whole.
+std::size_t without_cut_character(const unsigned char* bytes, std::size_t size) {
+    if (size < kChartFileBytes) return size;
+    std::size_t lead = size;
+    while (lead > 0 && size - lead < kUtf8LongestSequence && (bytes[lead - 1] & 0xC0) == 0x80) --lead;
+    if (lead == 0) return size;
+    const unsigned char b = bytes[lead - 1];
+    const std::size_t length = (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 1;
+    return size - (lead - 1) < length ? lead - 1 : size;
+}
+
+// Valid UTF-8 holding at least one character beyond ASCII: text written by a
+// Linux editor, which CP932 text practically never is.
+bool is_utf8_beyond_ascii(const unsigned char* bytes, std::size_t size) {
+    const std::u16string wide = plat::utf8_to_utf16(std::string(reinterpret_cast<const char*>(bytes), size));
+    bool beyond_ascii = false;
+    for (std::size_t i = 0; i < wide.size(); ++i) {
+        if (is_high_surrogate(wide[i]) && i + 1 < wide.size() && is_low_surrogate(wide[i + 1])) {
+            beyond_ascii = true;
+            ++i;
+        } else if (is_escaped_byte(wide[i])) {
+            return false;
+        } else if (wide[i] >= 0x80) {
+            beyond_ascii = true;
+        }
+    }
+    return beyond_ascii;
+}
+
+// One token as UTF-16 in `out` (room for kChartFileBytes units, which no token
+// of as many bytes exceeds); returns the number of units. A byte sequence that
+// is not of the encoding becomes '?'.
+std::size_t decode_token(Token token, ChartEncoding encoding, char16_t* out) {
+    if (token.end <= token.begin) return 0;
+    const auto* begin = reinterpret_cast<const char*>(token.begin);
+    const std::size_t size = static_cast<std::size_t>(token.end - token.begin);
+    if (encoding == ChartEncoding::ansi) return plat::ansi_to_wide(begin, size, out, kChartFileBytes);
+    const std::u16string wide = plat::utf8_to_utf16(std::string(begin, size));
+    std::size_t units = 0;
+    for (char16_t unit : wide) {
+        if (units == kChartFileBytes) break;
+        out[units++] = is_escaped_byte(unit) ? u'?' : unit;
+    }
+    return units;
+}
 
 // Bytes below 0x20 separate tokens and any run of them is one separator;
 // everything else, spaces and bytes from 0x80 on included, belongs to a token.
@@ -25,12 +89,10 @@ Token next_token(const unsigned char*& p, const unsigned char* end) {
 // Converts one token into the pool at `*pos`, keeping `reserve` units free for
 // the terminators of the strings still to come, and cutting the text (never
 // inside a surrogate pair) to what fits.
-const char16_t* store_text(ChartData& data, std::size_t* pos, std::size_t reserve, Token token) {
-    char16_t wide[kChartFileBytes];  // a CP932 byte never gives more than one unit
-    std::size_t units = 0;
-    if (token.end > token.begin)
-        units = plat::ansi_to_wide(reinterpret_cast<const char*>(token.begin),
-                                   static_cast<std::size_t>(token.end - token.begin), wide, kChartFileBytes);
+const char16_t* store_text(ChartData& data, std::size_t* pos, std::size_t reserve, Token token,
+                           ChartEncoding encoding) {
+    char16_t wide[kChartFileBytes];  // no byte of either encoding gives more than one unit
+    std::size_t units = decode_token(token, encoding, wide);
     std::size_t room = kTextPoolUnits - *pos - reserve - 1;  // units left for this text
     if (units > room) {
         units = room;
@@ -63,16 +125,26 @@ long parse_chart_value(const unsigned char* p, const unsigned char* end) {
     return static_cast<long>(value);
 }
 
+ChartEncoding chart_encoding(const unsigned char* bytes, std::size_t size) {
+    if (starts_with_mark(bytes, size)) return ChartEncoding::utf8;
+    return is_utf8_beyond_ascii(bytes, without_cut_character(bytes, size)) ? ChartEncoding::utf8 : ChartEncoding::ansi;
+}
+
 void parse_chart_data(ChartData& data, const unsigned char* bytes, std::size_t size) {
+    const ChartEncoding encoding = chart_encoding(bytes, size);
     const unsigned char* p = bytes;
     const unsigned char* end = bytes + size;
+    if (encoding == ChartEncoding::utf8) {
+        if (starts_with_mark(bytes, size)) p += kUtf8MarkBytes;
+        end = bytes + without_cut_character(bytes, size);
+    }
     std::size_t pos = 0;
     // Nine strings share the pool: the title and eight labels.
     constexpr std::size_t kStrings = 1 + kChartItems;
-    store_text(data, &pos, kStrings - 1, next_token(p, end));
+    store_text(data, &pos, kStrings - 1, next_token(p, end), encoding);
     for (int i = 0; i < kChartItems; ++i) {
         std::size_t later_strings = kStrings - 2 - static_cast<std::size_t>(i);
-        data.labels[i] = store_text(data, &pos, later_strings, next_token(p, end));
+        data.labels[i] = store_text(data, &pos, later_strings, next_token(p, end), encoding);
         Token value = next_token(p, end);
         data.values[i] = static_cast<double>(parse_chart_value(value.begin, value.end));
     }

@@ -22,7 +22,16 @@ struct ChartData {
     const char16_t* title() const { return text_pool; }
 };
 
-// Fills `data` from the bytes of a data file (CP932 text). Any bytes make a
+enum class ChartEncoding { ansi, utf8 };
+
+// How a data file's bytes are read: UTF-8 when they start with its byte-order
+// mark, or are valid UTF-8 with at least one character beyond ASCII (a
+// character cut by the end of a full kChartFileBytes head does not count
+// against it); else the ANSI code page, CP932.
+ChartEncoding chart_encoding(const unsigned char* bytes, std::size_t size);
+
+// Fills `data` from the bytes of a data file, in the encoding chart_encoding
+// finds (a UTF-8 byte-order mark is no part of the title). Any bytes make a
 // chart; missing tokens read as empty text or a value of 0.
 void parse_chart_data(ChartData& data, const unsigned char* bytes, std::size_t size);
 

@@ -7,6 +7,7 @@
 #include "platform/path.h"
 #include "platform/platform.h"
 #include "strings.h"
+#include "usage_text.h"
 
 namespace {
 
@@ -29,6 +30,7 @@ int chart_argument(const char16_t* argument) {
 int main(int argc, char** argv) {
     const std::vector<std::u16string> args = plat::command_line(argc, argv);
     const char16_t* caption = plat::find_string(circle_text::kStrings, circle_text::kErrorCaption);
+    if (plat::answer_usage_question(args, kCircleUsage, caption)) return 0;
     for (std::size_t i = 1; i < args.size(); ++i) {
         if (!chart_argument(args[i].c_str())) plat::show_error(caption, args[i].c_str());
     }

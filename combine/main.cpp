@@ -10,6 +10,7 @@
 #include "platform/path.h"
 #include "platform/platform.h"
 #include "strings.h"
+#include "usage_text.h"
 
 namespace {
 
@@ -20,10 +21,16 @@ bool ask_overwrite(const char16_t* path) { return plat::ask_yes_no(kOverwriteCap
 // `shown` is the argument as given, for messages; `path` the same made absolute,
 // since every folder and extraction changes the current directory.
 void handle_argument(const std::u16string& shown, const std::u16string& path, const unsigned char* profile) {
-    const std::u16string target = without_trailing_separators(path);
+    // "." and ".." at the end name a folder by its own name: "combine ." in trip writes trip.pdf.
+    const std::u16string target = plat::path_without_final_dots(without_trailing_separators(path));
     ArgumentPaths full = split_argument(target);
     unsigned attributes = plat::file_attributes(target.c_str());
     if (attributes & plat::attr_folder) {
+        // The root has no name to give its document, nor a folder above it to hold it.
+        if (full.base.empty() && full.ext.empty()) {
+            report(shown);
+            return;
+        }
         // trip.2003 gives trip.pdf beside it, titled trip.
         std::u16string output = full.stem + u".pdf";
         if (!folder_to_document(full.base.c_str(), output.c_str(), target.c_str(), profile)) report(shown);
@@ -47,6 +54,7 @@ void handle_argument(const std::u16string& shown, const std::u16string& path, co
 
 int main(int argc, char** argv) {
     std::vector<std::u16string> args = plat::command_line(argc, argv);
+    if (plat::answer_usage_question(args, kCombineUsage, kCombineError)) return 0;
     // Relative arguments mean what they meant where combine was started.
     const std::vector<std::u16string> full = plat::full_paths(args);
 

@@ -8,6 +8,7 @@
 #include "platform/path.h"
 #include "platform/platform.h"
 #include "strings.h"
+#include "usage_text.h"
 
 namespace {
 
@@ -24,6 +25,7 @@ bool convert_argument(const char16_t* argument, const unsigned char* gray_defaul
 int main(int argc, char** argv) {
     std::vector<std::u16string> args = plat::command_line(argc, argv);
     if (args.empty()) return 0;
+    if (plat::answer_usage_question(args, kDozenUsage, dozen::kErrorCaption)) return 0;
 
     const char16_t* self = args[0].c_str();
     const OwnedProfile gray_default(icc_load_beside(self, plat::find_string(dozen::kStrings, dozen::kIdGrayProfile)));

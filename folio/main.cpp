@@ -11,6 +11,7 @@
 #include "platform/platform.h"
 #include "profile_slots.h"
 #include "strings.h"
+#include "usage_text.h"
 
 namespace {
 
@@ -43,6 +44,7 @@ bool convert_argument(const std::u16string& argument, const ProfileSlots& slots)
 int main(int argc, char** argv) {
     const std::vector<std::u16string> arguments = plat::command_line(argc, argv);
     if (arguments.empty()) return 0;
+    if (plat::answer_usage_question(arguments, kFolioUsage, kFolioErrorCaption)) return 0;
 
     // Profiles first, so that a profile applies also to the photographs before it.
     ProfileSlots slots;

@@ -8,6 +8,7 @@
 #include "platform/path.h"
 #include "platform/platform.h"
 #include "strings.h"
+#include "usage_text.h"
 
 namespace {
 
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
     const OwnedProfile profile(
         icc_load_beside(args[0].c_str(), plat::find_string(index_text::kStrings, index_text::kProfilePath)));
     const char16_t* caption = plat::find_string(index_text::kStrings, index_text::kErrorCaption);
+    if (plat::answer_usage_question(args, kIndexUsage, caption)) return 0;
 
     // Relative folders mean what they meant where index was started, also after
     // an earlier folder was entered to be indexed.
@@ -36,8 +38,10 @@ int main(int argc, char** argv) {
             plat::show_error(caption, args[i].c_str());
             continue;
         }
-        if (!(plat::file_attributes(full[i].c_str()) & plat::attr_folder)) continue;
-        if (!index_folder(full[i].c_str(), profile.get())) plat::show_error(caption, args[i].c_str());
+        // "index ." in trip gives a sheet titled trip.
+        const std::u16string folder = plat::path_without_final_dots(full[i]);
+        if (!(plat::file_attributes(folder.c_str()) & plat::attr_folder)) continue;
+        if (!index_folder(folder.c_str(), profile.get())) plat::show_error(caption, args[i].c_str());
     }
     return plat::exit_code();
 }

@@ -3,6 +3,7 @@
 #include "platform.h"
 
 #include <initializer_list>
+#include <vector>
 
 namespace plat {
 
@@ -86,6 +87,42 @@ bool path_beside(const char16_t* program, const char16_t* relative, char16_t* ou
 std::vector<std::u16string> full_paths(const std::vector<std::u16string>& paths) {
     std::vector<std::u16string> out;
     for (const std::u16string& path : paths) out.push_back(full_path(path.c_str()));
+    return out;
+}
+
+std::u16string path_without_final_dots(const std::u16string& path) {
+    std::size_t end = path.size();
+    while (end > 0 && is_path_separator(path[end - 1])) --end;
+    std::size_t start = end;
+    while (start > 0 && !is_path_separator(path[start - 1])) --start;
+    const std::u16string last = path.substr(start, end - start);
+    if (last != u"." && last != u"..") return path;
+
+    const std::size_t drive = drive_length(path.c_str());
+    const bool absolute = drive < path.size() && is_path_separator(path[drive]);
+    std::vector<std::u16string> names;
+    for (std::size_t i = drive; i < path.size();) {
+        std::size_t next = i;
+        while (next < path.size() && !is_path_separator(path[next])) ++next;
+        const std::u16string name = path.substr(i, next - i);
+        if (name == u"..") {
+            // Above the root is the root; a relative path keeps what it cannot resolve.
+            if (!names.empty() && names.back() != u"..")
+                names.pop_back();
+            else if (!absolute)
+                names.push_back(name);
+        } else if (!name.empty() && name != u".") {
+            names.push_back(name);
+        }
+        i = next + 1;
+    }
+    if (drive == 0 && !absolute && names.empty()) return std::u16string(1, u'.');
+    std::u16string out(path, 0, drive);
+    if (absolute) out.push_back(preferred_separator());
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i > 0) out.push_back(preferred_separator());
+        out.append(names[i]);
+    }
     return out;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 namespace plat {
 
@@ -34,6 +35,12 @@ bool path_title_and_pdf(const PathParts& parts, char16_t* title, char16_t* pdf_p
 // joined with `relative` (such as "data\sRGB.icc", whose separators become the
 // system's own). False when it does not fit.
 bool path_beside(const char16_t* program, const char16_t* relative, char16_t* out);
+
+// A path whose last component (separators at the end aside) is "." or "..",
+// with every "." and ".." taken away by name, as Windows' GetFullPathNameW does:
+// "/home/u/trip/." is "/home/u/trip", "/home/u/trip/a/.." too, "/.." is "/". A
+// folder named so is then named by its own name. Other paths come back unchanged.
+std::u16string path_without_final_dots(const std::u16string& path);
 
 // Compares a wide text with a lower-case ASCII text without regard to ASCII case.
 bool equals_ignoring_case(const char16_t* text, const char* ascii_lower);

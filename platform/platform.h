@@ -216,6 +216,11 @@ void show_error(const char16_t* caption, const char16_t* text);
 // above the question.
 bool ask_yes_no(const char16_t* caption, const char16_t* name, const char16_t* question);
 
+// Shows a program's usage (or version) text. When the user asked for it
+// (`asked`), on standard output; otherwise, when started without arguments, on
+// standard error and only if that is a terminal, so that scripts see nothing new.
+void show_usage(const char16_t* text, bool asked);
+
 // ---- Process ---------------------------------------------------------------
 
 // 1 when at least one argument was reported with show_error, else 0.

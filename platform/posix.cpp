@@ -412,6 +412,13 @@ bool ask_yes_no(const char16_t* caption, const char16_t* name, const char16_t* q
     return answer == "y" || answer == "yes";
 }
 
+void show_usage(const char16_t* text, bool asked) {
+    if (!asked && !isatty(STDERR_FILENO)) return;
+    std::FILE* stream = asked ? stdout : stderr;
+    std::fputs(utf16_to_utf8(text).c_str(), stream);
+    std::fflush(stream);
+}
+
 // ---- Process ---------------------------------------------------------------
 
 std::vector<std::u16string> command_line(int argc, char** argv) {

@@ -8,6 +8,7 @@
 #include "platform/path.h"
 #include "platform/platform.h"
 #include "strings.h"
+#include "usage_text.h"
 
 namespace {
 
@@ -24,6 +25,7 @@ bool convert_argument(const char16_t* argument, const char16_t* mask_path, const
 int main(int argc, char** argv) {
     std::vector<std::u16string> args = plat::command_line(argc, argv);
     if (args.empty()) return 0;
+    if (plat::answer_usage_question(args, kSepiaUsage, sepia::kErrorCaption)) return 0;
 
     const OwnedProfile toning(icc_load_beside(args[0].c_str(), plat::find_string(sepia::kStrings, sepia::kIdProfile)));
     // An unbuildable mask path stays empty; the image writer then refuses it

@@ -9,6 +9,7 @@
 #include "platform/platform.h"
 #include "restore.h"
 #include "strings.h"
+#include "usage_text.h"
 
 namespace {
 
@@ -35,6 +36,7 @@ int hide_argument(const char16_t* argument, const plat::PathParts& parts) {
 int main(int argc, char** argv) {
     const std::vector<std::u16string> arguments = plat::command_line(argc, argv);
     const char16_t* caption = plat::find_string(kVeilStrings, IDS_VEIL_ERROR_CAPTION);
+    if (plat::answer_usage_question(arguments, kVeilUsage, caption)) return 0;
     for (std::size_t i = 1; i < arguments.size(); ++i) {
         const char16_t* argument = arguments[i].c_str();
         plat::PathParts parts;

@@ -122,6 +122,51 @@ TEST(CircleProgramTest, JapaneseTextIsShownWithTheJapaneseFont) {
     EXPECT_NE(content.find("BT /F0 16 Tf 0 g "), std::string::npos) << "Other stays in Helvetica";
 }
 
+// The document with its creation and modification dates blanked out.
+std::string without_dates(std::string pdf) {
+    for (const std::string key : {"/ModDate (D:", "/CreationDate (D:"}) {
+        const std::size_t at = pdf.find(key);
+        const std::size_t end = at == std::string::npos ? at : pdf.find(')', at);
+        if (end != std::string::npos) pdf.replace(at + key.size(), end - at - key.size(), "date");
+    }
+    return pdf;
+}
+
+TEST(CircleProgramTest, Utf8DataFilesGiveTheSameChartAsShiftJis) {
+    // Title "円グラフ", labels "日本" and "Other", in each encoding.
+    const std::string shift_jis = "\x89\x7E\x83\x4F\x83\x89\x83\x74\n\x93\xFA\x96\x7B\n70\nOther\n30\n";
+    const std::string utf8 = "\xE5\x86\x86\xE3\x82\xB0\xE3\x83\xA9\xE3\x83\x95\n\xE6\x97\xA5\xE6\x9C\xAC\n70\nOther\n30\n";
+    struct Case {
+        const char* folder;
+        std::string bytes;
+    } cases[] = {
+        {"shift_jis", shift_jis},
+        {"utf8", utf8},
+        {"utf8_with_mark", "\xEF\xBB\xBF" + utf8},
+        {"utf8_with_mark_and_crlf", "\xEF\xBB\xBF\xE5\x86\x86\xE3\x82\xB0\xE3\x83\xA9\xE3\x83\x95\r\n\xE6\x97\xA5\xE6\x9C\xAC\r\n70\r\nOther\r\n30\r\n"},
+    };
+    TempDir dir;
+    std::string reference;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        // The same file name everywhere, since it is the document's title.
+        std::filesystem::create_directory(dir / c.folder);
+        const std::string data = dir / (std::string(c.folder) + "/chart.txt");
+        ASSERT_TRUE(write_file(data, c.bytes));
+        const RunResult run = run_circle({data});
+        EXPECT_EQ(0, run.exit_code) << run.err;
+        const std::string pdf = dir / (std::string(c.folder) + "/chart.pdf");
+        ASSERT_TRUE(PassesIndependentReaders(pdf));
+        const std::string document = without_dates(read_file(pdf));
+        if (reference.empty()) {
+            reference = document;
+            ASSERT_NE(document.find("(\x93\xFA\x96\x7B) Tj"), std::string::npos) << "the label in CP932 on the page";
+        } else {
+            EXPECT_TRUE(document == reference) << "the chart of the UTF-8 file differs from the Shift-JIS one";
+        }
+    }
+}
+
 TEST(CircleProgramTest, NamesOfChartAndTitleComeFromTheDataFile) {
     TempDir dir;
     ASSERT_TRUE(write_file(dir / "chart", kSales));

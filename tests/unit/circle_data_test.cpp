@@ -141,6 +141,69 @@ TEST(ChartDataTest, TextIsShiftJis) {
     EXPECT_EQ(chart_item_count(data), 2);
 }
 
+// UTF-8 files (a byte-order mark, or valid UTF-8 beyond ASCII) are decoded as
+// UTF-8; every other file is read as CP932, as it always was.
+TEST(ChartDataTest, TextIsUtf8WhenMarkedOrValidBeyondAscii) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        ChartEncoding encoding;
+        std::u16string title;
+        std::u16string label;
+    };
+    const Case cases[] = {
+        {"ASCII alone stays CP932", "Sales\nNorth\n60\n", ChartEncoding::ansi, u"Sales", u"North"},
+        {"a mark before ASCII is no part of the title", "\xEF\xBB\xBFSales\nNorth\n60\n", ChartEncoding::utf8,
+         u"Sales", u"North"},
+        {"a mark before Japanese", "\xEF\xBB\xBF\xE6\x97\xA5\xE6\x9C\xAC\n\xE8\xA1\xA8\n30\n", ChartEncoding::utf8,
+         u"\x65E5\x672C", u"\x8868"},
+        {"Japanese without a mark", "\xE5\x86\x86\xE3\x82\xB0\xE3\x83\xA9\xE3\x83\x95\n\xE6\x97\xA5\xE6\x9C\xAC\n70\n",
+         ChartEncoding::utf8, u"\x5186\x30B0\x30E9\x30D5", u"\x65E5\x672C"},
+        {"one accented letter is enough", "Caf\xC3\xA9s\nNorth\n60\n", ChartEncoding::utf8, u"Caf\xE9s", u"North"},
+        {"a character beyond the BMP is a surrogate pair", "Pie\n\xF0\x9F\x8D\xB0\n60\n", ChartEncoding::utf8, u"Pie",
+         u"\xD83C\xDF70"},
+        {"Shift-JIS is not UTF-8", "\x93\xFA\x96\x7B\n\x95\x5C\n30\n", ChartEncoding::ansi, u"\x65E5\x672C", u"\x8868"},
+        {"a single invalid byte makes it CP932", "\xE6\x97\xA5\xE6\x9C\xAC\n\xB1\n30\n", ChartEncoding::ansi,
+         u"\x8B4C\xFF65\x8B5B\xFF6C", u"\xFF71"},
+        {"an overlong form is not UTF-8", "\xC0\xAF\nNorth\n60\n", ChartEncoding::ansi, u"\xFF80\xFF6F", u"North"},
+        {"a marked file's invalid bytes become '?'", "\xEF\xBB\xBF\xE6\x97\xA5\xFF\nNorth\n60\n", ChartEncoding::utf8,
+         u"\x65E5?", u"North"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto* bytes = reinterpret_cast<const unsigned char*>(c.bytes.data());
+        EXPECT_EQ(chart_encoding(bytes, c.bytes.size()) == ChartEncoding::utf8, c.encoding == ChartEncoding::utf8);
+        ChartData data;
+        parse(data, c.bytes);
+        EXPECT_EQ(u8(data.title()), utf8(c.title));
+        EXPECT_EQ(u8(data.labels[0]), utf8(c.label));
+        expect_inside_pool(data);
+    }
+}
+
+TEST(ChartDataTest, AUtf8CharacterCutAtByte512IsDropped) {
+    // "日" is three bytes: after the title line "AB", 169 of them fill 507
+    // bytes and the 170th is cut after its first two bytes at byte 512.
+    std::string head;
+    for (int i = 0; i < 171; ++i) head += "\xE6\x97\xA5";
+    head = "AB\n" + head;
+    TempDir dir;
+    ASSERT_TRUE(write_file(dir / "cut.txt", head + "\nB\n30\n"));
+    ChartData data;
+    ASSERT_EQ(read_chart_data(data, plat::utf8_to_utf16(dir / "cut.txt").c_str()), 1);
+    EXPECT_EQ(u8(data.title()), "AB");
+    EXPECT_EQ(std::u16string(data.labels[0]), std::u16string(169, u'\x65E5'))
+        << "169 whole characters of the label, in the pool's room";
+    const std::string first_512 = head.substr(0, kChartFileBytes);
+    EXPECT_TRUE(chart_encoding(reinterpret_cast<const unsigned char*>(first_512.data()), first_512.size()) ==
+                ChartEncoding::utf8)
+        << "the cut character does not make the head invalid";
+    const std::string short_cut = head.substr(0, 100);  // a short file ending inside a character is not UTF-8
+    EXPECT_TRUE(chart_encoding(reinterpret_cast<const unsigned char*>(short_cut.data()), short_cut.size()) ==
+                ChartEncoding::ansi);
+    expect_inside_pool(data);
+}
+
 TEST(ChartDataTest, TextBeyondThePoolIsCutAndEveryStringStaysTerminated) {
     // A 300-unit title leaves room for eight empty labels and nothing more.
     {

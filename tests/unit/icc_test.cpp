@@ -7,14 +7,10 @@
 #include "pdfwriter/icc.h"
 #include "platform/platform.h"
 #include "tests/support/files.h"
+#include "tests/support/icc_fixture.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
-
-void put32(std::string& b, std::size_t at, std::uint32_t v) {
-    if (b.size() < at + 4) b.resize(at + 4, '\0');
-    for (int i = 0; i < 4; ++i) b[at + i] = static_cast<char>(v >> (24 - 8 * i));
-}
 
 struct Tag {
     std::string signature;
@@ -28,14 +24,14 @@ std::string profile(const std::string& space, const std::vector<Tag>& tags, cons
     std::string b(128, '\0');
     b.replace(16, 4, space);
     b.replace(36, 4, "acsp");
-    put32(b, 128, static_cast<std::uint32_t>(tags.size()));
+    put_be32(b, 128, static_cast<std::uint32_t>(tags.size()));
     for (const Tag& t : tags) {
         b += t.signature;
-        put32(b, b.size(), t.offset);
-        put32(b, b.size(), 0);
+        put_be32(b, b.size(), t.offset);
+        put_be32(b, b.size(), 0);
     }
     b += data;
-    put32(b, 0, static_cast<std::uint32_t>(declared >= 0 ? declared : static_cast<long>(b.size())));
+    put_be32(b, 0, static_cast<std::uint32_t>(declared >= 0 ? declared : static_cast<long>(b.size())));
     return b;
 }
 
@@ -43,7 +39,7 @@ std::string profile(const std::string& space, const std::vector<Tag>& tags, cons
 std::string desc(const std::string& text, bool terminated = true) {
     std::string d = "desc";
     d += std::string(4, '\0');
-    put32(d, 8, static_cast<std::uint32_t>(text.size() + 1));
+    put_be32(d, 8, static_cast<std::uint32_t>(text.size() + 1));
     d += text;
     if (terminated) d += '\0';
     return d;
@@ -111,27 +107,77 @@ TEST_F(IccTest, DescriptionIsTheFirstDescTag) {
               u"First profile");
     EXPECT_EQ(description_of(profile("RGB ", {})), u"(null)") << "no tags";
     EXPECT_EQ(description_of(profile("RGB ", {{"cprt", 144}}, desc("x"))), u"(null)") << "no desc tag";
-    // A version 4 description (multiLocalizedUnicode) reads as the empty text.
-    std::string mluc = "mluc";
-    mluc += std::string(4, '\0');
-    put32(mluc, 8, 1);
-    put32(mluc, 12, 12);
-    EXPECT_EQ(description_of(profile("RGB ", {{"desc", 144}}, mluc)), u"");
+}
+
+// Version 4 descriptions (multiLocalizedUnicode): the English record, else the
+// first; bounded by the profile and the 255-unit buffer like version 2 texts.
+TEST_F(IccTest, Version4DescriptionIsTheEnglishRecord) {
+    const std::u16string long_text(300, u'l');
+    const std::u16string pair_at_the_limit = std::u16string(254, u'p') + u"\xD83D\xDE00";
+    struct Case {
+        const char* name;
+        std::string tag;
+        std::u16string expected;
+    } cases[] = {
+        {"one English record", mluc_tag({{"en", "US", u"sRGB v4"}}), u"sRGB v4"},
+        {"English after others, the first English wins",
+         mluc_tag({{"de", "DE", u"Deutsch"}, {"en", "GB", u"Colours"}, {"en", "US", u"Colors"}}), u"Colours"},
+        {"English without a country", mluc_tag({{"fr", "FR", u"Couleurs"}, {"en", std::string(2, '\0'), u"Colors"}}),
+         u"Colors"},
+        {"no English record: the first", mluc_tag({{"ja", "JP", u"\x8272"}, {"de", "DE", u"Farbe"}}), u"\x8272"},
+        {"records larger than 12 bytes", mluc_tag({{"de", "DE", u"Farbe"}, {"en", "US", u"Colour"}}, 20), u"Colour"},
+        {"a character beyond the BMP stays whole", mluc_tag({{"en", "US", u"a\xD83D\xDE00" u"b"}}), u"a\xD83D\xDE00" u"b"},
+        {"the text ends at a zero unit", mluc_tag({{"en", "US", std::u16string(u"cut") + u'\0' + u"tail"}}), u"cut"},
+        {"an empty text", mluc_tag({{"en", "US", u""}}), u""},
+        {"only the first 255 units", mluc_tag({{"en", "US", long_text}}), long_text.substr(0, 255)},
+        {"a surrogate pair is not cut at the limit", mluc_tag({{"en", "US", pair_at_the_limit}}),
+         std::u16string(254, u'p')},
+        {"no record at all", mluc_tag({}), u"(null)"},
+        {"records under 12 bytes", mluc_tag({{"en", "US", u"x"}}, 8), u"(null)"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(description_of(profile("RGB ", {{"desc", 144}}, c.tag)), c.expected) << c.name;
+}
+
+TEST_F(IccTest, Version4DescriptionNeverReadsPastTheProfile) {
+    const std::string tag = mluc_tag({{"de", "DE", u"Farbe"}, {"en", "US", u"Colour"}});
+    std::string text_past_end = profile("RGB ", {{"desc", 144}}, tag);
+    put_be32(text_past_end, 0, static_cast<std::uint32_t>(text_past_end.size() - 1));
+    EXPECT_EQ(description_of(text_past_end), u"(null)") << "the English text ends one byte past the declared size";
+
+    std::string huge_count = profile("RGB ", {{"desc", 144}}, tag);
+    put_be32(huge_count, 144 + 8, 0xFFFFFFFF);
+    EXPECT_EQ(description_of(huge_count), u"(null)") << "a record table reaching past the profile";
+
+    std::string huge_length = profile("RGB ", {{"desc", 144}}, tag);
+    put_be32(huge_length, 144 + 16 + 12 + 4, 0xFFFFFFF0);
+    EXPECT_EQ(description_of(huge_length), u"(null)") << "a text length reaching past the profile";
+
+    std::string huge_offset = profile("RGB ", {{"desc", 144}}, tag);
+    put_be32(huge_offset, 144 + 16 + 12 + 8, 0xFFFFFFF0);
+    EXPECT_EQ(description_of(huge_offset), u"(null)") << "a text offset past the profile";
+
+    EXPECT_EQ(description_of(profile("RGB ", {{"desc", 144}}, tag.substr(0, 15))), u"(null)")
+        << "a tag cut inside its header";
+    EXPECT_EQ(description_of(profile("RGB ", {{"desc", 144}}, tag.substr(0, 30))), u"(null)")
+        << "a tag cut inside its records";
+    // 'mluc' alone at the very end: no room for the record count.
+    EXPECT_EQ(description_of(profile("RGB ", {{"desc", 144}}, "mluc")), u"(null)");
 }
 
 TEST_F(IccTest, DescriptionNeverReadsPastTheProfile) {
     // Tag table longer than the profile, text offset past the end, text without its zero.
     std::string many_tags = profile("RGB ", {{"desc", 144}}, desc("x"));
-    put32(many_tags, 128, 0xFFFFFFFF);
+    put_be32(many_tags, 128, 0xFFFFFFFF);
     EXPECT_EQ(description_of(many_tags), u"x");
     std::string short_table = profile("RGB ", {});
-    put32(short_table, 128, 1000);
+    put_be32(short_table, 128, 1000);
     EXPECT_EQ(description_of(short_table), u"(null)");
     EXPECT_EQ(description_of(profile("RGB ", {{"desc", 0xFFFFFFF0}}, desc("x"))), u"(null)");
     EXPECT_EQ(description_of(profile("RGB ", {{"desc", 144}}, desc("unterminated", false))), u"(null)");
     // Bytes after the declared size do not count, even though the file holds them.
     std::string declared_short = profile("RGB ", {{"desc", 144}}, desc("abcdef"));
-    put32(declared_short, 0, static_cast<std::uint32_t>(declared_short.size() - 2));
+    put_be32(declared_short, 0, static_cast<std::uint32_t>(declared_short.size() - 2));
     EXPECT_EQ(description_of(declared_short), u"(null)");
 }
 
