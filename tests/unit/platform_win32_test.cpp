@@ -194,6 +194,21 @@ TEST(Paths, DrivesAndBothSeparators) {
     }
 }
 
+TEST(Paths, FinalDotComponentsAreTakenAwayWithDrivesAndBothSeparators) {
+    struct Case {
+        const char16_t* path;
+        const char16_t* expected;
+    } cases[] = {
+        {u"C:\\photos\\trip\\.", u"C:\\photos\\trip"},
+        {u"C:/photos/trip/sub/..", u"C:\\photos\\trip"},
+        {u"D:\\..", u"D:\\"},
+        {u"trip\\.", u"trip"},
+        {u"C:\\photos\\trip", u"C:\\photos\\trip"},  // no final dots: unchanged
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(plat::path_without_final_dots(c.path), c.expected) << plat::utf16_to_utf8(c.path);
+}
+
 TEST(Paths, SameFileNameIgnoresCase) {
     struct Case {
         const char16_t *a, *b;

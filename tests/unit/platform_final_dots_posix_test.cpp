@@ -1,4 +1,5 @@
 // Folder arguments ending in "." or "..": named by the folder they stand for.
+// Linux paths: only "/" separates (Windows takes away the same components, with its own separators).
 #include <gtest/gtest.h>
 
 #include <string>
