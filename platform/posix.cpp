@@ -325,6 +325,24 @@ bool map_file(File& file, std::size_t size, MappedView& view) {
 
 // ---- Text ------------------------------------------------------------------
 
+namespace {
+
+// Whether `bytes` of CP932 decode to exactly the UTF-16LE `units`.
+bool comes_back_as(const char* bytes, std::size_t size, const char* units, std::size_t units_size) {
+    iconv_t cd = converter(false);
+    if (cd == reinterpret_cast<iconv_t>(-1)) return false;
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    char back[8];
+    char* in_ptr = const_cast<char*>(bytes);
+    std::size_t in_left = size;
+    char* out_ptr = back;
+    std::size_t out_left = sizeof back;
+    if (iconv(cd, &in_ptr, &in_left, &out_ptr, &out_left) == static_cast<std::size_t>(-1) || in_left != 0) return false;
+    return sizeof back - out_left == units_size && std::memcmp(back, units, units_size) == 0;
+}
+
+}  // namespace
+
 std::size_t wide_to_ansi(const char16_t* text, char* out, std::size_t capacity) {
     iconv_t cd = converter(true);
     if (cd == reinterpret_cast<iconv_t>(-1)) return 0;
@@ -349,7 +367,11 @@ std::size_t wide_to_ansi(const char16_t* text, char* out, std::size_t capacity) 
         iconv(cd, nullptr, nullptr, nullptr, nullptr);
         std::size_t n = iconv(cd, &in_ptr, &in_left, &out_ptr, &out_left);
         std::size_t produced = sizeof converted - out_left;
-        if (n == static_cast<std::size_t>(-1) || in_left != 0 || produced == 0) {
+        // glibc's CP932 writes some characters as look-alikes (the yen sign as
+        // 0x5C, a backslash): a character that does not come back as itself has
+        // no representation either.
+        if (n == static_cast<std::size_t>(-1) || in_left != 0 || produced == 0 ||
+            !comes_back_as(converted, produced, in_bytes, units * 2)) {
             converted[0] = '?';  // CP932 has no such character
             produced = 1;
         }
