@@ -1,11 +1,11 @@
 #include "chart_content.h"
 
 #include <cmath>
-#include <cstdarg>
 #include <cstdio>
 
 #include "chart_geometry.h"
 #include "pdfwriter/ansi_text.h"
+#include "pdfwriter/content_text.h"
 #include "pdfwriter/limits.h"
 
 namespace {
@@ -19,23 +19,6 @@ constexpr Colour kSliceColours[kChartItems] = {
     {0.5, 1.0, 0.5}, {0.5, 0.5, 1.0}, {0.5, 0.5, 0.5}, {1.0, 1.0, 1.0},
 };
 
-void append(std::string& out, const char* format, ...) __attribute__((format(printf, 2, 3)));
-
-void append(std::string& out, const char* format, ...) {
-    va_list args;
-    va_start(args, format);
-    va_list again;
-    va_copy(again, args);
-    int length = std::vsnprintf(nullptr, 0, format, args);
-    va_end(args);
-    if (length > 0) {
-        std::size_t old_size = out.size();
-        out.resize(old_size + static_cast<std::size_t>(length) + 1);
-        std::vsnprintf(&out[old_size], static_cast<std::size_t>(length) + 1, format, again);
-        out.resize(old_size + static_cast<std::size_t>(length));
-    }
-    va_end(again);
-}
 
 struct TextMeasure {
     int wide;     // 1 when any code unit is U+0100 or above: the Japanese font
@@ -53,7 +36,7 @@ void append_slices(std::string& out, const ChartData& data, int items, double cx
     double f = kStartAngle;
     for (int i = 0; i < items; ++i) {
         const Colour& colour = kSliceColours[i];
-        append(out, "%.2f %.2f %.2f rg %.2f %.2f m\r", colour.red, colour.green, colour.blue, cx, cy);
+        content_append(out, "%.2f %.2f %.2f rg %.2f %.2f m\r", colour.red, colour.green, colour.blue, cx, cy);
         const double g = f - data.values[i] * kDegreesPerUnit;
         double a = first_drawn_angle(f, g);
         do {
@@ -61,11 +44,11 @@ void append_slices(std::string& out, const ChartData& data, int items, double cx
             double x[4], y[4];
             bezier_arc(a, b, x, y);
             place_arc(kPieRadius, cx, cy, x, y);
-            append(out, "%.2f %.2f l %.2f %.2f %.2f %.2f %.2f %.2f c\r", x[0], y[0], x[1], y[1], x[2], y[2], x[3],
+            content_append(out, "%.2f %.2f l %.2f %.2f %.2f %.2f %.2f %.2f c\r", x[0], y[0], x[1], y[1], x[2], y[2], x[3],
                    y[3]);
             a += kLongestSegment;
         } while (f > a);
-        append(out, "b\r");
+        content_append(out, "b\r");
         f = g;
     }
 }
@@ -79,14 +62,14 @@ void append_texts(std::string& out, const ChartData& data, int items, double cx,
         e = mid - v * (kDegreesPerUnit * 0.5);
         const double c = std::cos(radians(mid));
         const double s = std::sin(radians(mid));
-        append(out, "BT /F0 16 Tf 0 g %.2f %.2f Td (%d) Tj ET\r", cx + kValueRadius * c - kValueShift,
+        content_append(out, "BT /F0 16 Tf 0 g %.2f %.2f Td (%d) Tj ET\r", cx + kValueRadius * c - kValueShift,
                cy + kValueRadius * s - kTextDrop, static_cast<int>(v + 0.5));
 
         const TextMeasure m = measure(data.labels[i]);
         const double w = m.units * kNarrowUnitWidth * (m.wide ? 2 : 1);
         const double x = label_x(cx + kLabelRadius * c, c, w, page_width);
         pdf_escape_ansi(escaped, data.labels[i]);
-        append(out, "BT /F%d 16 Tf 0 g %.2f %.2f Td (%s) Tj ET\r", m.wide, x, cy + kLabelRadius * s - kTextDrop,
+        content_append(out, "BT /F%d 16 Tf 0 g %.2f %.2f Td (%s) Tj ET\r", m.wide, x, cy + kLabelRadius * s - kTextDrop,
                escaped);
     }
 }
@@ -98,7 +81,7 @@ std::string chart_content(const ChartData& data, double page_width, double page_
     const double cy = chart_centre_y(page_height);
     const int items = chart_item_count(data);
     std::string out;
-    append(out, "0.2 G\r");
+    content_append(out, "0.2 G\r");
     append_slices(out, data, items, cx, cy);
     append_texts(out, data, items, cx, cy, page_width);
 
@@ -106,6 +89,6 @@ std::string chart_content(const ChartData& data, double page_width, double page_
     const TextMeasure m = measure(data.title());
     const double half_width = m.units * kNarrowTitleHalfWidth * (m.wide ? 2 : 1);
     pdf_escape_ansi(escaped, data.title());
-    append(out, "BT /F%d 20 Tf %.2f %.2f Td (%s) Tj ET\r", m.wide, cx - half_width, cy + kTitleRise, escaped);
+    content_append(out, "BT /F%d 20 Tf %.2f %.2f Td (%s) Tj ET\r", m.wide, cx - half_width, cy + kTitleRise, escaped);
     return out;
 }

@@ -1,10 +1,10 @@
 #include "contact_sheet.h"
 
 #include <cmath>
-#include <cstdarg>
 #include <cstdio>
 
 #include "pdfwriter/ansi_text.h"
+#include "pdfwriter/content_text.h"
 #include "pdfwriter/exif.h"
 #include "pdfwriter/gothic_metrics.h"
 #include "pdfwriter/image_placement.h"
@@ -39,27 +39,6 @@ Thumbnail place_thumbnail(const SheetGrid& grid, int row, int column, double w, 
     return t;
 }
 
-namespace {
-
-void append_format(std::string& out, const char* format, ...) __attribute__((format(printf, 2, 3)));
-void append_format(std::string& out, const char* format, ...) {
-    va_list args;
-    va_start(args, format);
-    va_list again;
-    va_copy(again, args);
-    const int length = std::vsnprintf(nullptr, 0, format, args);
-    va_end(args);
-    if (length > 0) {
-        const std::size_t old_size = out.size();
-        out.resize(old_size + static_cast<std::size_t>(length) + 1);
-        std::vsnprintf(&out[old_size], static_cast<std::size_t>(length) + 1, format, again);
-        out.resize(old_size + static_cast<std::size_t>(length));
-    }
-    va_end(again);
-}
-
-}  // namespace
-
 Thumbnail thumbnail_at(const SheetGrid& grid, int number, double w, double h) {
     const int on_page = grid.per_page > 0 ? number % grid.per_page : 0;
     const int columns = grid.columns > 0 ? grid.columns : 1;
@@ -71,16 +50,16 @@ void append_thumbnail(std::string& out, const Thumbnail& t, int number, int orie
     if (format_image_drawing(drawing, sizeof drawing, number, orientation, ImageRect{t.x, t.y, t.width, t.height},
                              false) < 0)
         return;
-    append_format(out, "q %s Q\r", drawing);
+    content_append(out, "q %s Q\r", drawing);
     // The caption starts under the picture's left edge and stays inside its
     // column: squeezed to the room left in the box when it is wider, and
     // clipped to the box, so that it never runs into the next one.
     const double room = t.box_left + kThumbnailBox - t.x;
     const double natural = gothic_literal_width(caption) * kCaptionSize / 1000.0;
-    append_format(out, "q %.2f %.2f %.2f %.2f re W n BT /F0 %d Tf ", t.box_left, t.y - kCaptionDrop - kCaptionDescent,
+    content_append(out, "q %.2f %.2f %.2f %.2f re W n BT /F0 %d Tf ", t.box_left, t.y - kCaptionDrop - kCaptionDescent,
                   kThumbnailBox, kCaptionDrop, kCaptionSize);
-    if (natural > room) append_format(out, "%.2f Tz ", 100.0 * room / natural);
-    append_format(out, "%.2f %.2f Td (%s) Tj ET Q\r", t.x, t.y - kCaptionDrop, caption);
+    if (natural > room) content_append(out, "%.2f Tz ", 100.0 * room / natural);
+    content_append(out, "%.2f %.2f Td (%s) Tj ET Q\r", t.x, t.y - kCaptionDrop, caption);
 }
 
 std::string sheet_page_content(const SheetGrid& grid, const PageEntry* images, const int* orientations, int count,
