@@ -17,7 +17,7 @@ const std::string kPrefix = std::string(SUITE_WINDOWS_BUILD_DIR) + "/wine";
 std::vector<std::string> wine_command(const std::vector<std::string>& argv, const std::string& debug) {
     std::vector<std::string> command = {"env", "-u", "DISPLAY", "WINEPREFIX=" + kPrefix, "WINEDEBUG=" + debug,
                                         "WINEDLLOVERRIDES=winedbg.exe=d", "LC_ALL=ja_JP.UTF-8", "wine",
-                                        windows_program(argv.at(0))};
+                                        argv.at(0).find('/') == std::string::npos ? windows_program(argv[0]) : argv[0]};
     command.insert(command.end(), argv.begin() + 1, argv.end());
     return command;
 }

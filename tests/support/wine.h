@@ -24,9 +24,10 @@ std::string windows_program(const std::string& program);
 // The name Wine gives a Linux path: drive Z: is the root, backslashes separate.
 std::string windows_path(const std::string& linux_path);
 
-// Runs `argv` (argv[0] a program name of the suite) under Wine in the Windows
-// build's prefix, with the Japanese code page and without a display, so that a
-// message box returns at once (its answer is No); `env` adds "NAME=value".
+// Runs `argv` (argv[0] a program name of the suite, or the Linux path of an
+// .exe) under Wine in the Windows build's prefix, with the Japanese code page
+// and without a display, so that a message box returns at once (its answer is
+// No); `env` adds "NAME=value".
 RunResult run_windows(const std::vector<std::string>& argv, const std::string& cwd = "",
                       const std::vector<std::string>& env = {});
 
