@@ -359,7 +359,7 @@ TEST(WindowsDrive, CombineWritesBesideAFolderOnDriveDAndReportsTheDrivesRoot) {
     const std::string drive = work / "drive";
     copy_sample("colour.jpg", drive + "/album/colour.jpg");
     copy_sample("toned.jpg", drive + "/album/toned.jpg");
-    const std::string letter = std::string(SUITE_WINDOWS_BUILD_DIR) + "/wine/dosdevices/d:";
+    const std::string letter = windows_prefix() + "/dosdevices/d:";
     std::error_code error;
     fs::remove(letter, error);
     fs::create_directory_symlink(drive, letter);

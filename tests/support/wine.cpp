@@ -97,6 +97,8 @@ std::string windows_unavailable() {
     return "";
 }
 
+std::string windows_prefix() { return kPrefix; }
+
 std::string windows_program(const std::string& program) { return kWindowsBin + "/" + program + ".exe"; }
 
 std::string windows_path(const std::string& linux_path) {

@@ -18,6 +18,9 @@
 // or empty when they can.
 std::string windows_unavailable();
 
+// The Wine prefix the Windows build's tests use: <Windows build>/wine.
+std::string windows_prefix();
+
 // <Windows build>/bin/<program>.exe
 std::string windows_program(const std::string& program);
 
