@@ -20,9 +20,25 @@ if(CMAKE_CROSSCOMPILING AND NOT CMAKE_CROSSCOMPILING_EMULATOR)
       ${WINE_PROGRAM})
 endif()
 
+# What each program's version resource says it does (Explorer's "Description").
+set(SUITE_DESCRIPTION_folio "Photographs to colour-managed PDF pages")
+set(SUITE_DESCRIPTION_sepia "Photographs to sepia-toned PDF pages in a vignette")
+set(SUITE_DESCRIPTION_combine "Folders of photographs to PDF documents, and back")
+set(SUITE_DESCRIPTION_veil "Any file hidden in a PDF document, and given back")
+set(SUITE_DESCRIPTION_dozen "Photographs to sheets of twelve passport copies")
+set(SUITE_DESCRIPTION_index "Folders of photographs to PDF contact sheets")
+set(SUITE_DESCRIPTION_circle "Small data files to PDF pie charts")
+
 # Each program: a GUI-subsystem executable (no console window opens) with its
-# STRINGTABLE compiled in.
+# STRINGTABLE, its icon (data/icons/, drawn by data/make_icons.cpp) and a
+# version resource compiled in.
 function(suite_windows_program program)
   set_target_properties(${program} PROPERTIES WIN32_EXECUTABLE ON)
-  target_sources(${program} PRIVATE ${CMAKE_SOURCE_DIR}/${program}/strings.rc)
+  set(PROGRAM ${program})
+  set(PROGRAM_ICON ${CMAKE_SOURCE_DIR}/data/icons/${program}.ico)
+  set(PROGRAM_DESCRIPTION ${SUITE_DESCRIPTION_${program}})
+  configure_file(${CMAKE_SOURCE_DIR}/cmake/program.rc.in ${CMAKE_BINARY_DIR}/resources/${program}.rc @ONLY)
+  target_sources(${program} PRIVATE ${CMAKE_SOURCE_DIR}/${program}/strings.rc
+                 ${CMAKE_BINARY_DIR}/resources/${program}.rc)
+  set_source_files_properties(${CMAKE_BINARY_DIR}/resources/${program}.rc PROPERTIES OBJECT_DEPENDS ${PROGRAM_ICON})
 endfunction()

@@ -7,7 +7,13 @@
 //   layer_probe created PATH    the file's creation time, "YYYY-MM-DD HH:MM:SS"
 //   layer_probe report TEXT     shows TEXT as an error; exits with the layer's exit code
 //   layer_probe ask NAME        asks the overwrite question about NAME; prints yes or no
+//   layer_probe version PATH    the product name, version and description of PATH's
+//                               version resource, and how many icons it holds, one a line
+//   layer_probe hold FILE PROGRAM ARGS...
+//                               runs PROGRAM while FILE is held open without sharing;
+//                               prints its exit code (arguments without quotes)
 #include <windows.h>
+#include <shellapi.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -89,6 +95,47 @@ int main(int argc, char** argv) {
     }
     if (args[1] == u"ask" && args.size() == 3) {
         std::printf("%s\n", plat::ask_yes_no(u"\x5FA9\x5143", args[2].c_str(), u"Overwrite?") ? "yes" : "no");
+        return 0;
+    }
+    if (args[1] == u"version" && args.size() == 3) {
+        const wchar_t* path = reinterpret_cast<const wchar_t*>(args[2].c_str());
+        const DWORD size = GetFileVersionInfoSizeW(path, nullptr);
+        std::vector<char> info(size);
+        if (size == 0 || !GetFileVersionInfoW(path, 0, size, info.data())) return 1;
+        for (const wchar_t* name : {L"ProductName", L"ProductVersion", L"FileDescription"}) {
+            const std::wstring key = std::wstring(L"\\StringFileInfo\\040904B0\\") + name;
+            void* value = nullptr;
+            UINT length = 0;
+            if (!VerQueryValueW(info.data(), key.c_str(), &value, &length)) return 1;
+            const std::wstring text(static_cast<const wchar_t*>(value));
+            std::printf("%s\n", plat::utf16_to_utf8(std::u16string(text.begin(), text.end())).c_str());
+        }
+        std::printf("%u\n", ExtractIconExW(path, -1, nullptr, nullptr, 0));
+        return 0;
+    }
+    if (args[1] == u"hold" && args.size() >= 4) {
+        // Share mode 0: no other open of FILE succeeds until it is closed.
+        const HANDLE held = CreateFileW(reinterpret_cast<const wchar_t*>(args[2].c_str()), GENERIC_READ, 0, nullptr,
+                                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (held == INVALID_HANDLE_VALUE) return 1;
+        // The program shares this process's standard error (where Wine's
+        // trace goes) rather than a pipe that a process it starts could keep open.
+        std::wstring command_line;
+        for (std::size_t i = 3; i < args.size(); ++i)
+            command_line += (i > 3 ? L" \"" : L"\"") + std::wstring(args[i].begin(), args[i].end()) + L"\"";
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        PROCESS_INFORMATION process{};
+        if (!CreateProcessW(nullptr, &command_line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                            &process))
+            return 1;
+        WaitForSingleObject(process.hProcess, INFINITE);
+        DWORD code = 0;
+        GetExitCodeProcess(process.hProcess, &code);
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
+        CloseHandle(held);
+        std::printf("%lu\n", static_cast<unsigned long>(code));
         return 0;
     }
     return 2;

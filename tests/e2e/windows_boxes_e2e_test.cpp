@@ -1,0 +1,160 @@
+// What a Windows user reads: the message boxes of the Windows build, taken
+// from Wine's relay trace of MessageBoxW (caption, text, style) in runs without
+// a display, where a box returns at once and a question's answer is No. Also
+// what only Windows does: a photo another process holds without sharing, and
+// paths longer than 259 characters.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "pdfreader/reader.h"
+#include "platform/platform.h"
+#include "tests/support/files.h"
+#include "tests/support/pdf_check.h"
+#include "tests/support/run_program.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/wine.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kSamples = std::string(SUITE_SOURCE_DIR) + "/samples/";
+constexpr unsigned kErrorStyle = 0;           // MB_OK
+constexpr unsigned kQuestionStyle = 0x134;    // MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2
+
+std::string describe(const std::vector<MessageBoxCall>& boxes) {
+    std::string out;
+    for (const MessageBoxCall& box : boxes)
+        out += "\n  [" + box.caption + "] \"" + box.text + "\" style " + std::to_string(box.style);
+    return boxes.empty() ? "no box" : out;
+}
+
+struct ErrorBoxCase {
+    const char* program;
+    const char* caption;
+    const char* argument;      // below the test's folder
+    void (*make_input)(const std::string& path);
+};
+
+void nothing(const std::string&) {}
+void empty_folder(const std::string& path) { fs::create_directories(path); }
+void empty_file(const std::string& path) { ASSERT_TRUE(write_file(path, "")); }
+void grey_photo(const std::string& path) { fs::copy_file(kSamples + "grey.jpg", path); }
+void a_document(const std::string& path) { ASSERT_TRUE(write_file(path, "%PDF-1.3\n")); }
+
+class WindowsErrorBox : public ::testing::TestWithParam<ErrorBoxCase> {};
+
+// Each program's one box for an argument it cannot take: its caption, the
+// argument as the user gave it, OK only; the Linux build prints the same
+// caption and argument on one line.
+TEST_P(WindowsErrorBox, NamesTheArgumentUnderTheProgramsCaption) {
+    SKIP_WITHOUT_WINDOWS_BUILD();
+    const ErrorBoxCase& c = GetParam();
+    TempDir work;
+    const std::string input = work / c.argument;
+    c.make_input(input);
+
+    RunResult run;
+    const std::vector<MessageBoxCall> boxes = run_windows_boxes({c.program, windows_path(input)}, &run);
+    EXPECT_EQ(1, run.exit_code);
+    ASSERT_EQ(1u, boxes.size()) << "expected one box, got" << describe(boxes);
+    EXPECT_EQ(c.caption, boxes[0].caption);
+    EXPECT_EQ(windows_path(input), boxes[0].text);
+    EXPECT_EQ(kErrorStyle, boxes[0].style);
+
+    const RunResult on_linux = run_command({suite_program(c.program), input});
+    EXPECT_EQ(std::vector<std::string>{std::string(c.caption) + ": " + input}, error_lines(on_linux));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryProgram, WindowsErrorBox,
+                         ::testing::Values(ErrorBoxCase{"folio", "Folio Error", "missing.jpg", nothing},
+                                           ErrorBoxCase{"sepia", "Sepia Error", "grey.jpg", grey_photo},
+                                           ErrorBoxCase{"combine", "Combine Error", "空のフォルダ", empty_folder},
+                                           ErrorBoxCase{"veil", "Veil Error", "empty.txt", empty_file},
+                                           ErrorBoxCase{"dozen", "Dozen Error", "face.png", nothing},
+                                           ErrorBoxCase{"index", "Index Error", "no photos", empty_folder},
+                                           ErrorBoxCase{"circle", "Circle Error", "chart.pdf", a_document}),
+                         [](const ::testing::TestParamInfo<ErrorBoxCase>& info) {
+                             return std::string(info.param.program);
+                         });
+
+// A file that exists is only replaced after the question: caption 復元, the
+// file's name above the question, Yes/No with No the default. Without a
+// display the box cannot be shown, MessageBoxW answers No and the file stays.
+TEST(WindowsOverwriteQuestion, VeilAsksNamingTheFileAndKeepsItOnNo) {
+    SKIP_WITHOUT_WINDOWS_BUILD();
+    TempDir work;
+    const std::string file = work / "計画.txt";
+    ASSERT_TRUE(write_file(file, "the hidden version\n"));
+    const RunResult hidden = run_windows({"veil", windows_path(file)});
+    ASSERT_EQ(0, hidden.exit_code) << hidden.err;
+    ASSERT_TRUE(write_file(file, "newer work\n"));
+
+    RunResult run;
+    const std::vector<MessageBoxCall> boxes = run_windows_boxes({"veil", windows_path(work / "計画.pdf")}, &run);
+    EXPECT_EQ(0, run.exit_code) << "a kept file is no failure";
+    ASSERT_EQ(1u, boxes.size()) << "expected the question alone, got" << describe(boxes);
+    EXPECT_EQ("復元", boxes[0].caption);
+    EXPECT_EQ(windows_path(file) + "\n" + plat::utf16_to_utf8(kOverwriteQuestion), boxes[0].text);
+    EXPECT_EQ(kQuestionStyle, boxes[0].style);
+    EXPECT_EQ("newer work\n", read_file(file));
+    EXPECT_EQ((std::vector<std::string>{"計画.pdf", "計画.txt"}), list_folder(work.path()));
+}
+
+// A photo another process holds open without sharing cannot be read: that
+// argument fails with its box and the others are still converted.
+TEST(WindowsSharing, APhotoHeldWithoutSharingFailsAndTheRunGoesOn) {
+    SKIP_WITHOUT_WINDOWS_BUILD();
+    if (!file_exists(windows_program("layer_probe"))) GTEST_SKIP() << "no layer_probe.exe in the Windows build";
+    TempDir work;
+    for (const char* name : {"a.jpg", "held.jpg", "c.jpg"}) fs::copy_file(kSamples + "colour.jpg", work / name);
+
+    // layer_probe holds the photo and runs folio meanwhile; it prints folio's exit code.
+    RunResult run;
+    const std::vector<MessageBoxCall> boxes = run_windows_boxes(
+        {"layer_probe", "hold", windows_path(work / "held.jpg"), windows_path(windows_program("folio")),
+         windows_path(work / "a.jpg"), windows_path(work / "held.jpg"), windows_path(work / "c.jpg")},
+        &run);
+    ASSERT_EQ(0, run.exit_code) << "layer_probe could not hold the photo: " << run.err.substr(run.err.size() > 2000 ? run.err.size() - 2000 : 0);
+    EXPECT_EQ("1\r\n", run.out) << "folio's exit code";
+    ASSERT_EQ(1u, boxes.size()) << "expected one box, got" << describe(boxes);
+    EXPECT_EQ("Folio Error", boxes[0].caption);
+    EXPECT_EQ(windows_path(work / "held.jpg"), boxes[0].text);
+    EXPECT_TRUE(PassesIndependentReaders(work / "a.pdf"));
+    EXPECT_TRUE(PassesIndependentReaders(work / "c.pdf"));
+    EXPECT_EQ((std::vector<std::string>{"a.jpg", "a.pdf", "c.jpg", "c.pdf", "held.jpg"}), list_folder(work.path()));
+}
+
+// A path of more than 259 characters is reported, for a photo that exists
+// and is fine; a photo at a shorter path in the same run is converted.
+TEST(WindowsLongPaths, APhotoPastTheLimitIsReportedAndTheRunGoesOn) {
+    SKIP_WITHOUT_WINDOWS_BUILD();
+    TempDir work;
+    std::string folder = work.path();
+    while (windows_path(folder).size() < 250) folder += "/" + std::string(40, 'd');
+    fs::create_directories(folder);
+    const std::string deep = folder + "/a-photo-whose-path-is-too-long.jpg";
+    ASSERT_GT(windows_path(deep).size(), 259u);
+    fs::copy_file(kSamples + "colour.jpg", deep);
+    fs::copy_file(kSamples + "colour.jpg", work / "short.jpg");
+
+    RunResult run;
+    const std::vector<MessageBoxCall> boxes =
+        run_windows_boxes({"folio", windows_path(deep), windows_path(work / "short.jpg")}, &run);
+    EXPECT_EQ(1, run.exit_code);
+    ASSERT_EQ(1u, boxes.size()) << "expected one box, got" << describe(boxes);
+    EXPECT_EQ("Folio Error", boxes[0].caption);
+    // Wine's trace shortens long texts: what it shows must begin the path.
+    const std::string expected = windows_path(deep);
+    if (boxes[0].cut)
+        EXPECT_EQ(expected.substr(0, boxes[0].text.size()), boxes[0].text);
+    else
+        EXPECT_EQ(expected, boxes[0].text);
+    EXPECT_FALSE(file_exists(folder + "/a-photo-whose-path-is-too-long.pdf"));
+    EXPECT_TRUE(PassesIndependentReaders(work / "short.pdf"));
+}
+
+}  // namespace
