@@ -26,12 +26,8 @@ void handle_argument(const std::u16string& shown, const std::u16string& path, co
     ArgumentPaths full = split_argument(target);
     unsigned attributes = plat::file_attributes(target.c_str());
     if (attributes & plat::attr_folder) {
-        // The root has no name to give its document, nor a folder above it to hold it.
-        if (full.base.empty() && full.ext.empty()) {
-            report(shown);
-            return;
-        }
-        // trip.2003 gives trip.pdf beside it, titled trip.
+        // trip.2003 gives trip.pdf beside it, titled trip; a drive's root D:\ gives
+        // D:\.pdf with an empty title.
         std::u16string output = full.stem + u".pdf";
         if (!folder_to_document(full.base.c_str(), output.c_str(), target.c_str(), profile)) report(shown);
         return;

@@ -84,22 +84,4 @@ TEST(FolderNames, IndexTitlesTheSheetWithTheFolderThatDotsStandFor) {
                        });
 }
 
-// The root has no name: combine reports it and writes nothing, also when dots
-// lead there. (Nothing may be written into the real root, so the test only
-// looks that nothing was.)
-TEST(FolderNames, CombineRefusesTheRoot) {
-    TempDir dir;
-    for (const std::string argument : {"/", "/tmp/..", "/.", "//"}) {
-        SCOPED_TRACE(argument);
-        const bool existed = file_exists("/.pdf") || file_exists("/..pdf");
-        const RunResult run = run_command({suite_program("combine"), argument}, dir.path());
-        EXPECT_EQ(1, run.exit_code);
-        EXPECT_EQ(error_lines(run), std::vector<std::string>{"Combine Error: " + argument});
-        if (!existed) {
-            EXPECT_FALSE(file_exists("/.pdf"));
-            EXPECT_FALSE(file_exists("/..pdf"));
-        }
-    }
-}
-
 }  // namespace

@@ -351,14 +351,15 @@ TEST(WindowsIndex, IndexSheetsDifferOnlyInDecodedThumbnails) {
 }
 
 // Folders on another drive, through a Wine drive mapping (D: is a link in the
-// prefix's dosdevices folder). D:\album gives D:\album.pdf; the drive's root
-// has no name to give a document and is reported, as the Linux build reports /.
-TEST(WindowsDrive, CombineWritesBesideAFolderOnDriveDAndReportsTheDrivesRoot) {
+// prefix's dosdevices folder). D:\album gives D:\album.pdf; the drive's root,
+// whose name is empty, gives D:\.pdf with an empty title.
+TEST(WindowsDrive, CombineWritesBesideAFolderOnDriveDAndForTheDrivesRoot) {
     SKIP_WITHOUT_WINDOWS_BUILD();
     TempDir work;
     const std::string drive = work / "drive";
     copy_sample("colour.jpg", drive + "/album/colour.jpg");
     copy_sample("toned.jpg", drive + "/album/toned.jpg");
+    copy_sample("colour.jpg", drive + "/root.jpg");
     const std::string letter = windows_prefix() + "/dosdevices/d:";
     std::error_code error;
     fs::remove(letter, error);
@@ -366,11 +367,13 @@ TEST(WindowsDrive, CombineWritesBesideAFolderOnDriveDAndReportsTheDrivesRoot) {
     RunResult run;
     const std::vector<MessageBoxCall> boxes = run_windows_boxes({"combine", "D:\\", "D:\\album"}, &run);
     fs::remove(letter, error);
-    EXPECT_EQ(1, run.exit_code);
-    ASSERT_EQ(1u, boxes.size()) << "expected one box, for D:\\";
-    EXPECT_EQ("Combine Error", boxes[0].caption);
-    EXPECT_EQ("D:\\", boxes[0].text);
-    EXPECT_EQ((std::vector<std::string>{"album", "album.pdf"}), list_folder(drive)) << "no D:\\.pdf";
+    EXPECT_EQ(0, run.exit_code);
+    EXPECT_TRUE(boxes.empty()) << "no argument failed";
+    EXPECT_EQ((std::vector<std::string>{".pdf", "album", "album.pdf", "root.jpg"}), list_folder(drive));
+    const std::string root_pdf = drive + "/.pdf";
+    EXPECT_TRUE(PassesIndependentReaders(root_pdf));
+    EXPECT_EQ("", pdfinfo_field(root_pdf, "Title"));
+    EXPECT_EQ(std::vector<std::string>{"root.jpg"}, qpdf_page_labels(root_pdf));
     const std::string pdf = drive + "/album.pdf";
     EXPECT_TRUE(PassesIndependentReaders(pdf));
     EXPECT_EQ("album", pdfinfo_field(pdf, "Title"));
