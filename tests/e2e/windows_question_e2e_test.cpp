@@ -14,18 +14,22 @@
 
 namespace {
 
-// Starts Xvfb, runs the .exe on it, waits for the window captioned 復元, presses
-// `key` in it, and prints the program's exit code as "exit=N". Xvfb and Wine (whose
+// Starts Xvfb, runs the .exe on it in a Wine prefix of its own (a prefix whose
+// desktop was made without a display, like the one the other tests share,
+// cannot show a window), waits for the window captioned 復元, presses `key` in
+// it, and prints the program's exit code as "exit=N". Xvfb and Wine (whose
 // server outlives the program) write elsewhere, so that the test's pipes close.
 constexpr char kScript[] = R"script(display=":$(( 90 + $$ % 100 ))"
 Xvfb "$display" -screen 0 800x600x24 >/dev/null 2>&1 & server=$!
-trap 'kill $server 2>/dev/null' EXIT
+# A new prefix must not stop to offer Mono or Gecko.
+export DISPLAY="$display" WINEPREFIX="$1" WINEDEBUG=-all WINEDLLOVERRIDES="winedbg.exe=d;mscoree,mshtml=" LC_ALL=ja_JP.UTF-8
+trap 'wineserver -k >/dev/null 2>&1; kill $server 2>/dev/null' EXIT
 sleep 1
-DISPLAY="$display" WINEPREFIX="$1" WINEDEBUG=-all WINEDLLOVERRIDES=winedbg.exe=d LC_ALL=ja_JP.UTF-8 \
-  wine "$2" "$3" >/dev/null 2>&1 & program=$!
-if DISPLAY="$display" timeout 60 xdotool search --sync --name '復元' >/dev/null; then
+[ -d "$WINEPREFIX/drive_c" ] || wine wineboot >/dev/null 2>&1
+wine "$2" "$3" >/dev/null 2>&1 & program=$!
+if timeout 60 xdotool search --sync --name '復元' >/dev/null; then
   sleep 1
-  DISPLAY="$display" xdotool key "$4"
+  xdotool key "$4"
 else
   echo "no question"
 fi
@@ -42,14 +46,16 @@ TEST(WindowsOverwriteQuestion, TheKeyboardsAnswerDecidesAndNoIsTheDefault) {
         bool replaced;
     };
     // "Return" presses the default button, which must be No.
+    TempDir prefix;
     for (const Case& c : {Case{"y", true}, Case{"n", false}, Case{"Return", false}}) {
         SCOPED_TRACE(c.key);
         TempDir work;
         const std::string file = work / "plan.txt";
+        // The document from the Linux build: the two builds write the same bytes.
         ASSERT_TRUE(write_file(file, "the hidden version\n"));
-        ASSERT_EQ(0, run_windows({"veil", windows_path(file)}).exit_code);
+        ASSERT_EQ(0, run_command({suite_program("veil"), file}).exit_code);
         ASSERT_TRUE(write_file(file, "newer work\n"));
-        const RunResult run = run_command({"bash", "-c", kScript, "question", windows_prefix(),
+        const RunResult run = run_command({"bash", "-c", kScript, "question", prefix / "wine",
                                            windows_program("veil"), windows_path(work / "plan.pdf"), c.key});
         EXPECT_EQ(run.out.find("no question"), std::string::npos) << "the question never showed";
         EXPECT_NE(run.out.find("exit=0"), std::string::npos) << run.out << run.err;
