@@ -64,9 +64,11 @@ int make_index(const char16_t* title, const char16_t* output_name, const char16_
     // Each photo's stored size and way up, read again: the table holds only
     // names and upright page sizes.
     std::vector<JpegInfo> infos(images.size(), JpegInfo{0, 0, 0, 0, 0, kOrientationUpright});
-    std::vector<int> orientations(images.size(), kOrientationUpright);
-    for (std::size_t i = 0; i < images.size(); ++i)
-        if (jpeg_read_info(images[i].name, &infos[i], nullptr)) orientations[i] = infos[i].orientation;
+    std::vector<int> orientations(images.size());
+    for (std::size_t i = 0; i < images.size(); ++i) {
+        jpeg_read_info(images[i].name, &infos[i], nullptr);  // left as it is when unreadable: upright, no size
+        orientations[i] = infos[i].orientation;
+    }
 
     for (int page = 0; page < grid.pages; ++page) {
         const std::string content =

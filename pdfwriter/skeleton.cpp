@@ -1,5 +1,6 @@
 #include "skeleton.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -136,12 +137,12 @@ void write_pages(const PdfDocumentSpec& spec) {
         pdf_printf("<<\r/Type /Page\r/Parent %d 0 R\r/Contents %d 0 R\r/MediaBox [ 0 0 %.2f %.2f ]\r",
                    static_cast<int>(w.pages_object), static_cast<int>(w.first_content_object) + i, page.width,
                    page.height);
-        const int first = spec.annotations_per_page > 0 ? i * spec.annotations_per_page : 0;
-        const int end = first + spec.annotations_per_page < spec.annotation_count ? first + spec.annotations_per_page
-                                                                                 : spec.annotation_count;
+        // This page's share of the annotations, in long so that no count overflows.
+        const long first = static_cast<long>(i) * spec.annotations_per_page;
+        const long end = std::min(first + spec.annotations_per_page, static_cast<long>(spec.annotation_count));
         if (first < end) {
             pdf_printf("/Annots [");
-            for (int a = first; a < end; ++a) pdf_printf(" %d 0 R", static_cast<int>(w.first_annotation_object) + a);
+            for (long a = first; a < end; ++a) pdf_printf(" %ld 0 R", w.first_annotation_object + a);
             pdf_printf(" ]\r");
         }
         pdf_printf(">>");

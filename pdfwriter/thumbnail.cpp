@@ -1,6 +1,6 @@
 #include "thumbnail.h"
 
-#include <cstdlib>
+#include <cmath>
 #include <vector>
 
 #include "exif.h"

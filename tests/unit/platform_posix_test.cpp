@@ -2,9 +2,7 @@
 // ordinary character, file-size limits, SIGBUS under a mapping, TZ, paths without drives.
 #include <gtest/gtest.h>
 
-#include <signal.h>
 #include <stdlib.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
@@ -13,6 +11,7 @@
 
 #include "platform/path.h"
 #include "platform/platform.h"
+#include "tests/support/file_limit.h"
 #include "tests/support/files.h"
 #include "tests/support/temp_dir.h"
 
@@ -95,20 +94,14 @@ TEST(Files, BackslashIsAnOrdinaryCharacterOfAName) {
 }
 
 TEST(Files, AFailedWriteIsReportedAtTheLimit) {
-    // A file-size limit stands for a full disk; the signal it raises is ignored
-    // so that the write itself fails.
+    // A file-size limit stands for a full disk.
     TempDir dir;
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    void (*previous)(int) = signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 4;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     plat::File f;
-    const bool opened = plat::file_open(f, wide(dir / "x").c_str(), plat::OpenMode::create_new);
-    const bool wrote = plat::file_write(f, "123456", 6);
-    setrlimit(RLIMIT_FSIZE, &saved);
-    signal(SIGXFSZ, previous);
+    bool opened = false, wrote = true;
+    ASSERT_TRUE(with_file_size_limit(4, [&] {
+        opened = plat::file_open(f, wide(dir / "x").c_str(), plat::OpenMode::create_new);
+        wrote = plat::file_write(f, "123456", 6);
+    }));
     ASSERT_TRUE(opened);
     EXPECT_FALSE(wrote);
 }

@@ -2,9 +2,7 @@
 // readers we did not write.
 #include <gtest/gtest.h>
 
-#include <signal.h>
 #include <stdlib.h>
-#include <sys/resource.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -14,6 +12,7 @@
 #include "pdfwriter/link_annotation.h"
 #include "pdfwriter/skeleton.h"
 #include "pdfwriter/writer.h"
+#include "tests/support/file_limit.h"
 #include "tests/support/files.h"
 #include "tests/support/pdf_check.h"
 #include "tests/support/temp_dir.h"
@@ -253,19 +252,13 @@ TEST_F(WriterTest, DateOffsetsFollowTheZoneBaseBias) {
 }
 
 TEST_F(WriterTest, AFailedDocumentNeverReplacesWhatStoodAtItsName) {
-    // A file-size limit stands for a full disk; its signal is ignored so that
-    // the writes themselves fail.
+    // A file-size limit stands for a full disk.
     ASSERT_TRUE(write_file(path, "the earlier good document"));
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    void (*previous)(int) = signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 100;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const int begun = pdf_begin_document(&spec);
-    const int ended = pdf_end_document();
-    setrlimit(RLIMIT_FSIZE, &saved);
-    signal(SIGXFSZ, previous);
+    int begun = -1, ended = -1;
+    ASSERT_TRUE(with_file_size_limit(100, [&] {
+        begun = pdf_begin_document(&spec);
+        ended = pdf_end_document();
+    }));
     EXPECT_EQ(begun, 0);
     EXPECT_EQ(ended, 0);
     EXPECT_EQ(read_file(path), "the earlier good document");
