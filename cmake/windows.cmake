@@ -10,13 +10,15 @@ add_compile_options("$<$<COMPILE_LANGUAGE:CXX>:-msse2;-mfpmath=sse>")
 add_link_options(-static -static-libgcc -static-libstdc++)
 
 # ctest runs the Windows test executables through Wine, in a prefix of this
-# build's own. A crash ends the program instead of opening the debugger, and the
-# ANSI code page is Japanese (CP932), the one the documents' font expects.
+# build's own, without a display (a message box returns at once instead of
+# waiting for a click). A crash ends the program instead of opening the
+# debugger, and the ANSI code page is Japanese (CP932), the one the documents'
+# font expects.
 if(CMAKE_CROSSCOMPILING AND NOT CMAKE_CROSSCOMPILING_EMULATOR)
   find_program(WINE_PROGRAM wine REQUIRED)
   set(SUITE_WINE_PREFIX ${CMAKE_BINARY_DIR}/wine)
   set(CMAKE_CROSSCOMPILING_EMULATOR
-      env WINEPREFIX=${SUITE_WINE_PREFIX} WINEDEBUG=-all WINEDLLOVERRIDES=winedbg.exe=d LC_ALL=ja_JP.UTF-8
+      env -u DISPLAY WINEPREFIX=${SUITE_WINE_PREFIX} WINEDEBUG=-all WINEDLLOVERRIDES=winedbg.exe=d LC_ALL=ja_JP.UTF-8
       ${WINE_PROGRAM})
 endif()
 

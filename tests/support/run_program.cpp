@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 
@@ -29,31 +30,57 @@ std::vector<char*> to_argv(const std::vector<std::string>& argv) {
     _exit(127);
 }
 
+int exit_code_of(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
+
 int wait_exit(pid_t pid) {
     int status = 0;
     if (waitpid(pid, &status, 0) < 0) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return exit_code_of(status);
 }
 
-// Reads both pipes until they close, so that neither side can block the other.
-void drain(int out_fd, int err_fd, std::string& out, std::string& err) {
+// How long output is still read once the child has exited. Everything the child
+// wrote is in the pipes by then; a process it started (Wine's desktop, a
+// server) may hold their write ends open for ever, so their end is not awaited.
+constexpr int kReadAfterExitMs = 1000;
+
+// Reads both pipes as data arrives, so that neither side can block the other,
+// until the child has exited and what it wrote is read; returns its exit code.
+int drain_until_exit(pid_t pid, int out_fd, int err_fd, std::string& out, std::string& err) {
     pollfd fds[2] = {{out_fd, POLLIN, 0}, {err_fd, POLLIN, 0}};
-    int open_count = 2;
+    std::string* sinks[2] = {&out, &err};
     char buffer[65536];
-    while (open_count > 0) {
-        if (poll(fds, 2, -1) < 0) break;
-        for (int i = 0; i < 2; ++i) {
+    int exit_code = -1;
+    bool exited = false;
+    auto deadline = std::chrono::steady_clock::time_point::max();
+    while ((fds[0].fd >= 0 || fds[1].fd >= 0) && std::chrono::steady_clock::now() < deadline) {
+        const int ready = poll(fds, 2, exited ? 0 : 50);
+        if (ready < 0 && errno != EINTR) break;
+        bool read_any = false;
+        for (int i = 0; i < 2 && ready > 0; ++i) {
             if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
-            ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
+            const ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
             if (n > 0) {
-                (i == 0 ? out : err).append(buffer, static_cast<std::size_t>(n));
+                sinks[i]->append(buffer, static_cast<std::size_t>(n));
+                read_any = true;
             } else {
                 close(fds[i].fd);
                 fds[i].fd = -1;
-                --open_count;
             }
         }
+        if (exited) {
+            if (!read_any) break;  // the pipes hold nothing more of the child's
+            continue;
+        }
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid) {
+            exited = true;
+            exit_code = exit_code_of(status);
+            deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kReadAfterExitMs);
+        }
     }
+    for (pollfd& fd : fds)
+        if (fd.fd >= 0) close(fd.fd);
+    return exited ? exit_code : wait_exit(pid);
 }
 
 }  // namespace
@@ -80,8 +107,12 @@ RunResult run_command(const std::vector<std::string>& argv, const std::string& c
     }
     close(out_pipe[1]);
     close(err_pipe[1]);
-    drain(out_pipe[0], err_pipe[0], result.out, result.err);
-    result.exit_code = pid > 0 ? wait_exit(pid) : -1;
+    if (pid < 0) {
+        close(out_pipe[0]);
+        close(err_pipe[0]);
+        return result;
+    }
+    result.exit_code = drain_until_exit(pid, out_pipe[0], err_pipe[0], result.out, result.err);
     return result;
 }
 

@@ -68,17 +68,25 @@ void close_handle(HANDLE& handle) {
     handle = nullptr;
 }
 
+// How long output is still read once the child has exited. Everything the child
+// wrote is in the pipes by then; a process it started (Wine's desktop for a
+// message box) may hold copies of their write ends for ever, so their end is
+// not awaited.
+constexpr DWORD kReadAfterExitMs = 1000;
+
 // Reads both pipes as data arrives, so that neither side can block the other,
-// until the child has closed them both.
-void drain(Pipe* pipes, std::size_t count, HANDLE process) {
+// until the child has exited and what it wrote is read.
+void drain_until_exit(Pipe* pipes, std::size_t count, HANDLE process) {
     char buffer[65536];
+    bool exited = false;
+    DWORD exited_at = 0;
     for (;;) {
         bool open = false, progressed = false;
         for (std::size_t i = 0; i < count; ++i) {
             if (!pipes[i].read) continue;
             DWORD available = 0;
             if (!PeekNamedPipe(pipes[i].read, nullptr, 0, nullptr, &available, nullptr)) {
-                close_handle(pipes[i].read);  // the child's end is closed and nothing is left
+                close_handle(pipes[i].read);  // every write end is closed and nothing is left
                 continue;
             }
             open = true;
@@ -89,7 +97,14 @@ void drain(Pipe* pipes, std::size_t count, HANDLE process) {
             progressed = true;
         }
         if (!open) return;
-        if (!progressed) WaitForSingleObject(process, 5);
+        if (exited) {
+            if (!progressed || GetTickCount() - exited_at > kReadAfterExitMs) return;
+            continue;
+        }
+        if (WaitForSingleObject(process, progressed ? 0 : 5) == WAIT_OBJECT_0) {
+            exited = true;
+            exited_at = GetTickCount();
+        }
     }
 }
 
@@ -125,7 +140,7 @@ RunResult run_command(const std::vector<std::string>& argv, const std::string& c
                                         cwd.empty() ? nullptr : folder.c_str(), &startup, &process);
     for (Pipe& p : pipes) close_handle(p.write);  // the child holds its own copies
     if (started) {
-        drain(pipes, 2, process.hProcess);
+        drain_until_exit(pipes, 2, process.hProcess);
         WaitForSingleObject(process.hProcess, INFINITE);
         DWORD code = 0;
         if (GetExitCodeProcess(process.hProcess, &code)) result.exit_code = static_cast<int>(code);
