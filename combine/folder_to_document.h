@@ -2,9 +2,13 @@
 // name order, each labelled with its file name.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "pdfwriter/icc.h"
 
 // Nonzero when the document was written completely. The folder becomes the
-// current directory and stays so.
+// current directory and stays so. Photos that are there but cannot be opened
+// are left out and named in `unreadable`.
 int folder_to_document(const char16_t* title, const char16_t* output_path, const char16_t* folder,
-                       const unsigned char* profile);
+                       const unsigned char* profile, std::vector<std::u16string>* unreadable);

@@ -29,7 +29,12 @@ void handle_argument(const std::u16string& shown, const std::u16string& path, co
         // trip.2003 gives trip.pdf beside it, titled trip; a drive's root D:\ gives
         // D:\.pdf with an empty title.
         std::u16string output = full.stem + u".pdf";
-        if (!folder_to_document(full.base.c_str(), output.c_str(), target.c_str(), profile)) report(shown);
+        std::vector<std::u16string> unreadable;
+        const int written = folder_to_document(full.base.c_str(), output.c_str(), target.c_str(), profile, &unreadable);
+        // A photo that is there but could not be read is missing from the
+        // document: each is named, by its path as the folder was given.
+        for (const std::u16string& name : unreadable) report(plat::path_in_folder(shown, name.c_str()));
+        if (!written) report(shown);
         return;
     }
     if (!plat::equals_ignoring_case(full.ext.c_str(), ".pdf")) return;  // anything else is ignored

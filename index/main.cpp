@@ -12,11 +12,12 @@
 
 namespace {
 
-int index_folder(const char16_t* folder, const unsigned char* profile) {
+int index_folder(const char16_t* folder, const unsigned char* profile, std::vector<std::u16string>* unreadable) {
     plat::PathParts parts;
     char16_t title[plat::kPathCapacity];
     if (!plat::path_split(folder, &parts) || !plat::path_join(title, parts.base, parts.ext)) return 0;
-    return make_index(title, plat::find_string(index_text::kStrings, index_text::kOutputName), folder, profile);
+    return make_index(title, plat::find_string(index_text::kStrings, index_text::kOutputName), folder, profile,
+                      unreadable);
 }
 
 }  // namespace
@@ -41,7 +42,13 @@ int main(int argc, char** argv) {
         // "index ." in trip gives a sheet titled trip.
         const std::u16string folder = plat::path_without_final_dots(full[i]);
         if (!(plat::file_attributes(folder.c_str()) & plat::attr_folder)) continue;
-        if (!index_folder(folder.c_str(), profile.get())) plat::show_error(caption, args[i].c_str());
+        std::vector<std::u16string> unreadable;
+        const int written = index_folder(folder.c_str(), profile.get(), &unreadable);
+        // A photo that is there but could not be read has no cell: each is named,
+        // by its path as the folder was given.
+        for (const std::u16string& name : unreadable)
+            plat::show_error(caption, plat::path_in_folder(args[i], name.c_str()).c_str());
+        if (!written) plat::show_error(caption, args[i].c_str());
     }
     return plat::exit_code();
 }

@@ -28,13 +28,13 @@ constexpr int kThumbnailComponents = 3;  // thumbnails are colour, as the photos
 }  // namespace
 
 int make_index(const char16_t* title, const char16_t* output_name, const char16_t* folder,
-               const unsigned char* profile) {
+               const unsigned char* profile, std::vector<std::u16string>* unreadable) {
     // Everything below uses bare names; a folder that cannot be entered must not
     // leave them to resolve anywhere else.
     if (!plat::dir_change(folder)) return 0;
 
     std::vector<PageEntry> images(static_cast<std::size_t>(kMaxPhotos));
-    const int count = collect_folder_photos(images.data(), kMaxPhotos);
+    const int count = collect_folder_photos(images.data(), kMaxPhotos, unreadable);
     if (count <= 0) return 0;
     images.resize(static_cast<std::size_t>(count));
 
@@ -44,9 +44,11 @@ int make_index(const char16_t* title, const char16_t* output_name, const char16_
     plat::wide_copy(sheet.name, kPageNameUnits, title);
     const SheetGrid grid = sheet_grid(sheet.width, sheet.height, count);
 
+    // By its full path, so that the system's limit on a path holds for the sheet.
+    const std::u16string output_path = plat::path_in_folder(folder, output_name);
     PdfDocumentSpec spec;
     spec.source_path = nullptr;
-    spec.output_path = output_name;
+    spec.output_path = output_path.c_str();
     spec.title = title;
     spec.subject = icc_description(profile);
     spec.profile = profile;

@@ -1,11 +1,16 @@
 // One folder of photographs to its contact sheet.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "pdfwriter/icc.h"
 
-// Makes `folder` the current directory and writes `output_name` there: a
-// contact sheet of its colour JPEG photographs, referred to by file name.
-// Nonzero when the sheet was written completely. `profile` (may be null)
-// becomes the pages' default RGB colour space; it stays the caller's.
+// Makes `folder` (a full path) the current directory and writes `output_name`
+// there, by its full path: a contact sheet of its colour JPEG photographs, each
+// linked by its file name. Nonzero when the sheet was written completely.
+// `profile` (may be null) becomes the pages' default RGB colour space; it stays
+// the caller's. Photos that are there but cannot be opened are left out and
+// named in `unreadable`.
 int make_index(const char16_t* title, const char16_t* output_name, const char16_t* folder,
-               const unsigned char* profile);
+               const unsigned char* profile, std::vector<std::u16string>* unreadable);

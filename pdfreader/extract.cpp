@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/path.h"
 #include "reader.h"
 #include "scan.h"
 
@@ -12,14 +13,6 @@ namespace {
 struct CloseOnExit {
     ~CloseOnExit() { reader_close(); }
 };
-
-// The file as the user knows it: the folder as given, then the name.
-std::u16string shown_path(const char16_t* folder, const char16_t* name) {
-    std::u16string path = folder;
-    if (!path.empty() && !plat::is_path_separator(path.back()) && path.size() > plat::drive_length(folder))
-        path += plat::preferred_separator();
-    return path + name;
-}
 
 }  // namespace
 
@@ -49,9 +42,10 @@ int pdf_extract_pages(const char16_t* document, const char16_t* folder, int rest
     bool accepted = page_count >= 1 && (page_count == image_count || (page_count == 1 && image_count == 2));
     if (!accepted) return 0;
 
-    // Files go into the folder by their bare names; if it cannot be made current
-    // they would land wherever the process happens to be, so nothing is written.
-    if (folder[0] != 0 && !plat::dir_change(folder)) return 0;
+    // Every file is created by its full path, so that the system's limit on a
+    // path (259 units on Windows) holds for the file as others will name it.
+    const std::u16string into = plat::path_without_final_dots(plat::full_path(folder[0] != 0 ? folder : u"."));
+    if (into.empty()) return 0;
 
     std::vector<PageLabel> labels(static_cast<std::size_t>(page_count));
     if (!reader_page_labels(catalog, page_count, labels.data())) return 0;
@@ -73,8 +67,9 @@ int pdf_extract_pages(const char16_t* document, const char16_t* folder, int rest
             continue;
         }
         names.push_back(name);
-        const std::u16string shown = shown_path(folder, name);
-        if (reader_save_stream(image, name, shown.c_str(), ask) == SaveResult::failed)
+        const std::u16string path = plat::path_in_folder(into, name);
+        const std::u16string shown = plat::path_in_folder(folder, name);
+        if (reader_save_stream(image, path.c_str(), shown.c_str(), ask) == SaveResult::failed)
             all_pages = false;
         else
             ++handled;

@@ -89,8 +89,8 @@ int reader_page_labels(int catalog, int page_count, PageLabel* labels) {
 const char16_t* label_file_name(const char16_t* label) {
     const char16_t* name = label;
     for (const char16_t* p = label; *p; ++p)
-        if (*p == u'/' || *p == u'\\') name = p + 1;
+        if (plat::ends_folder_part(*p)) name = p + 1;
     if (name[0] == 0) return nullptr;
     if (name[0] == u'.' && (name[1] == 0 || (name[1] == u'.' && name[2] == 0))) return nullptr;
-    return name;
+    return plat::creatable_file_name(name) ? name : nullptr;
 }

@@ -60,21 +60,23 @@ constexpr char16_t kOverwriteCaption[] = u"復元";
 constexpr char16_t kOverwriteQuestion[] = u"既存のファイルに上書きしますか。";
 
 enum class SaveResult { failed, written, kept };
-// Writes the stream data of `object` to the file `name` in the current directory,
-// through a temporary file, so that a failure leaves nothing behind. An existing
-// file is replaced only when `ask` (may be null) says so about `shown_path`;
-// otherwise it is kept. An image dictionary with "/FileLength S" after its
-// /Length, S not above the length, gives only the first S bytes (the data
-// without their padding).
-SaveResult reader_save_stream(int object, const char16_t* name, const char16_t* shown_path, OverwriteQuestion ask);
+// Writes the stream data of `object` to the file `path`, through a temporary
+// file, so that a failure leaves nothing behind. An existing file is replaced
+// only when `ask` (may be null) says so about `shown_path`; otherwise it is kept.
+// An image dictionary with "/FileLength S" after its /Length, S not above the
+// length, gives only the first S bytes (the data without their padding).
+SaveResult reader_save_stream(int object, const char16_t* path, const char16_t* shown_path, OverwriteQuestion ask);
 void reader_close();
 
 // The bytes of object `object`, from its "N 0 obj" line up to the next object;
 // false for a number outside the table or offsets that do not ascend.
 bool reader_object_text(int object, ByteSpan* text);
 
-// The part of a label that names a file: what follows its last '/' or '\'.
-// Null when that is empty, "." or "..", so that no label reaches outside the folder.
+// The part of a label that names a file: what follows the last character that
+// ends a folder part on this system ('/' on Linux, where a backslash is part of
+// a name; '\', '/' and a drive's ':' on Windows). Null when that is empty, "."
+// or "..", or a name this system never creates (a device name on Windows), so
+// that no label reaches outside the folder or into a device.
 const char16_t* label_file_name(const char16_t* label);
 
 // Writes every page's image of `document` into `folder` (which must exist; an

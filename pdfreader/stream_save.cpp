@@ -12,7 +12,7 @@ constexpr std::size_t kSavePiece = 1u << 20;
 
 }  // namespace
 
-SaveResult reader_save_stream(int object, const char16_t* name, const char16_t* shown_path, OverwriteQuestion ask) {
+SaveResult reader_save_stream(int object, const char16_t* path, const char16_t* shown_path, OverwriteQuestion ask) {
     ByteSpan text;
     if (!reader_object_text(object, &text)) return SaveResult::failed;
     const unsigned char* key = scan_find(text.begin, text.end, "/Length");
@@ -37,7 +37,7 @@ SaveResult reader_save_stream(int object, const char16_t* name, const char16_t* 
 
     // Only a file that is there already is worth the question; a folder of that
     // name fails the page.
-    const unsigned existing = plat::file_attributes(name);
+    const unsigned existing = plat::file_attributes(path);
     if (existing & plat::attr_folder) return SaveResult::failed;
     const bool replace = existing != 0;
     if (replace && (ask == nullptr || !ask(shown_path))) return SaveResult::kept;
@@ -48,7 +48,7 @@ SaveResult reader_save_stream(int object, const char16_t* name, const char16_t* 
     // unaligned offsets.) A document cut short meanwhile reads as zeros there,
     // which intact() tells.
     plat::OutputFile out;
-    if (!plat::output_create(out, name)) return SaveResult::failed;
+    if (!plat::output_create(out, path)) return SaveResult::failed;
     for (std::size_t done = 0; done < static_cast<std::size_t>(count);) {
         const std::size_t piece = std::min<std::size_t>(kSavePiece, static_cast<std::size_t>(count) - done);
         const bool written = plat::file_write(out.file(), data + done, piece);

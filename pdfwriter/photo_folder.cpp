@@ -13,6 +13,14 @@ constexpr int kColourComponents = 3;
 
 bool name_before(const PageEntry& a, const PageEntry& b) { return compare_entry_names(&a, &b) < 0; }
 
+// A regular file that could not be opened for reading: it is there, but no
+// rights or another program's lock keep it from us.
+bool unopenable(const char16_t* name) {
+    plat::File file;
+    if (plat::file_open(file, name, plat::OpenMode::read_existing)) return false;
+    return plat::file_attributes(name) == plat::attr_exists;
+}
+
 // A photograph that can become a page: readable, colour, with a finite size.
 bool read_photo(const char16_t* name, PageEntry* entry) {
     JpegInfo info;
@@ -28,7 +36,7 @@ bool read_photo(const char16_t* name, PageEntry* entry) {
 
 }  // namespace
 
-int collect_folder_photos(PageEntry* table, int capacity) {
+int collect_folder_photos(PageEntry* table, int capacity, std::vector<std::u16string>* unreadable) {
     plat::DirListing listing;
     if (capacity <= 0 || !plat::dir_open(listing, u".", u"*.jp*g")) return -1;
     // A max-heap of the names kept so far: once it is full, a name after its
@@ -38,7 +46,11 @@ int collect_folder_photos(PageEntry* table, int capacity) {
     PageEntry candidate{};
     while (plat::dir_next(listing, candidate.name, kPageNameUnits)) {
         if (count == capacity && !name_before(candidate, table[0])) continue;
-        if (!read_photo(candidate.name, &candidate)) continue;
+        if (!read_photo(candidate.name, &candidate)) {
+            if (unreadable && has_jpeg_extension(candidate.name) && unopenable(candidate.name))
+                unreadable->push_back(candidate.name);
+            continue;
+        }
         if (count == capacity) {
             std::pop_heap(table, table + count, name_before);
             --count;
@@ -47,5 +59,6 @@ int collect_folder_photos(PageEntry* table, int capacity) {
         std::push_heap(table, table + count, name_before);
     }
     std::sort_heap(table, table + count, name_before);
+    if (unreadable) std::sort(unreadable->begin(), unreadable->end());  // reported in name order too
     return count;
 }

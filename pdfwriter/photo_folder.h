@@ -1,6 +1,9 @@
 // The photographs of a folder, as combine's pages and index's thumbnails take them.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "skeleton.h"
 
 // Fills `table` with the colour photographs of the current directory: regular
@@ -8,4 +11,8 @@
 // and a page of finite, nonzero size. The first `capacity` of them in name order
 // (compare_entry_names), sorted in that order, whatever order the folder lists
 // them in. Returns how many, or -1 when the folder cannot be listed.
-int collect_folder_photos(PageEntry* table, int capacity);
+// A file named like a photo that is there but cannot be opened (no rights, or
+// another program writing it) is left out and its name added to `unreadable`
+// (may be null), for the program to report; anything else left out (not a JPEG,
+// grey, a FIFO or folder of such a name) is no photo and goes unsaid.
+int collect_folder_photos(PageEntry* table, int capacity, std::vector<std::u16string>* unreadable);

@@ -126,6 +126,13 @@ std::u16string path_without_final_dots(const std::u16string& path) {
     return out;
 }
 
+std::u16string path_in_folder(const std::u16string& folder, const char16_t* name) {
+    std::u16string path = folder;
+    if (!path.empty() && !is_path_separator(path.back()) && path.size() > drive_length(folder.c_str()))
+        path += preferred_separator();
+    return path + name;
+}
+
 bool equals_ignoring_case(const char16_t* text, const char* ascii_lower) {
     std::size_t i = 0;
     for (; text[i] && ascii_lower[i]; ++i) {

@@ -42,6 +42,10 @@ bool path_beside(const char16_t* program, const char16_t* relative, char16_t* ou
 // folder named so is then named by its own name. Other paths come back unchanged.
 std::u16string path_without_final_dots(const std::u16string& path);
 
+// The file `name` in `folder`: joined with the system's separator, unless the
+// folder is empty or already ends in a separator or a drive ("D:").
+std::u16string path_in_folder(const std::u16string& folder, const char16_t* name);
+
 // Compares a wide text with a lower-case ASCII text without regard to ASCII case.
 bool equals_ignoring_case(const char16_t* text, const char* ascii_lower);
 

@@ -40,9 +40,11 @@ private:
     std::intptr_t handle_ = -1;
 };
 
-// Opens `path` without sharing (enforced on Windows only); on failure the file
-// stays closed and false is returned. Only a regular file is opened for reading:
-// folders, FIFOs, devices and sockets are refused at once, without blocking.
+// Opens `path`: an input shared for reading only (others may read it meanwhile,
+// nobody may write or delete it; enforced on Windows only), an output shared
+// with nobody. On failure the file stays closed and false is returned. Only a
+// regular file is opened for reading: folders, FIFOs, devices and sockets are
+// refused at once, without blocking.
 bool file_open(File& file, const char16_t* path, OpenMode mode);
 // Reads up to `size` bytes; `*got` receives the count (0 at end of file).
 // False only when the read itself fails.
@@ -77,8 +79,10 @@ int zone_base_bias_minutes();
 enum : unsigned {
     attr_exists = 1u,
     attr_folder = 2u,
+    attr_special = 4u,  // neither a regular file nor a folder: a FIFO, device or socket (Linux)
 };
-// attr_exists (and attr_folder for a folder), or 0 when nothing is there.
+// attr_exists (with attr_folder for a folder, attr_special for anything that is
+// neither a folder nor a regular file), or 0 when nothing is there.
 unsigned file_attributes(const char16_t* path);
 bool dir_create(const char16_t* path);
 bool dir_remove(const char16_t* path);  // only an empty folder
@@ -133,6 +137,14 @@ bool is_path_separator(char16_t c);
 char16_t preferred_separator();
 // The length of a drive prefix ("C:") at the start of `path`: 2 on Windows, 0 elsewhere.
 std::size_t drive_length(const char16_t* path);
+// Whether `c` ends the folder part of a name that comes from elsewhere (a page
+// label): a path separator, and on Windows also ':' (a drive, or a stream of a file).
+bool ends_folder_part(char16_t c);
+// Whether a file of the bare name `name` may be created. Windows never creates a
+// device name (CON, PRN, AUX, NUL, COM1-COM9, LPT1-LPT9, in any case, with or
+// without an extension) or a name ending in a dot or a space, since such a name
+// reaches a device or another file; Linux takes every name.
+bool creatable_file_name(const char16_t* name);
 // Whether two names in one folder name the same file: exactly equal on Linux,
 // equal without regard to case on Windows.
 bool same_file_name(const char16_t* a, const char16_t* b);
@@ -154,7 +166,7 @@ public:
     bool is_mapped() const { return data_ != nullptr || mapped_empty_; }
     // False once part of the file was found missing under the view (another
     // process cut the file short): those bytes read as zeros, never as a crash.
-    // Always true on Windows, where the open without sharing keeps the file whole.
+    // Always true on Windows, where nobody may write to a file we hold open.
     bool intact() const;
     void reset();
 

@@ -143,7 +143,8 @@ unsigned file_attributes(const char16_t* path) {
     struct stat info;
     std::string native = native_path(path);
     if (native.empty() || stat(native.c_str(), &info) != 0) return 0;
-    return attr_exists | (S_ISDIR(info.st_mode) ? attr_folder : 0u);
+    if (S_ISDIR(info.st_mode)) return attr_exists | attr_folder;
+    return attr_exists | (S_ISREG(info.st_mode) ? 0u : attr_special);
 }
 
 bool dir_create(const char16_t* path) {
@@ -187,6 +188,10 @@ bool is_path_separator(char16_t c) { return c == u'/'; }
 char16_t preferred_separator() { return u'/'; }
 
 std::size_t drive_length(const char16_t*) { return 0; }
+
+bool ends_folder_part(char16_t c) { return is_path_separator(c); }
+
+bool creatable_file_name(const char16_t*) { return true; }
 
 bool same_file_name(const char16_t* a, const char16_t* b) { return std::u16string(a) == std::u16string(b); }
 

@@ -49,9 +49,11 @@ bool file_open(File& file, const char16_t* path, OpenMode mode) {
     file_close(file);
     const wchar_t* native = native_path(path);
     if (native == nullptr) return false;
-    // Share mode 0: while this handle is open, nobody else opens the file.
+    // An input may be read by others meanwhile (a viewer holds a photo with
+    // FILE_SHARE_READ), but nobody may write or delete it while it is read. An
+    // output is shared with nobody until it is complete.
     const bool create = mode == OpenMode::create_new;
-    HANDLE handle = CreateFileW(native, create ? GENERIC_WRITE : GENERIC_READ, 0, nullptr,
+    HANDLE handle = CreateFileW(native, create ? GENERIC_WRITE : GENERIC_READ, create ? 0 : FILE_SHARE_READ, nullptr,
                                 create ? CREATE_NEW : OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return false;
     file.adopt(to_native(handle));
@@ -251,6 +253,23 @@ std::size_t drive_length(const char16_t* path) {
     return letter && path[1] == u':' ? 2 : 0;
 }
 
+bool ends_folder_part(char16_t c) { return is_path_separator(c) || c == u':'; }
+
+bool creatable_file_name(const char16_t* name) {
+    const std::size_t length = wide_length(name);
+    if (length == 0 || name[length - 1] == u'.' || name[length - 1] == u' ') return false;
+    // The device is named by what comes before the first dot, spaces at its end aside.
+    std::size_t stem = 0;
+    while (stem < length && name[stem] != u'.') ++stem;
+    while (stem > 0 && name[stem - 1] == u' ') --stem;
+    const std::u16string device(name, stem);
+    for (const char* reserved : {"con", "prn", "aux", "nul"})
+        if (equals_ignoring_case(device.c_str(), reserved)) return false;
+    return !(stem == 4 && device[3] >= u'1' && device[3] <= u'9' &&
+             (equals_ignoring_case(device.substr(0, 3).c_str(), "com") ||
+              equals_ignoring_case(device.substr(0, 3).c_str(), "lpt")));
+}
+
 bool same_file_name(const char16_t* a, const char16_t* b) {
     return CompareStringOrdinal(reinterpret_cast<const wchar_t*>(a), -1, reinterpret_cast<const wchar_t*>(b), -1,
                                 TRUE) == CSTR_EQUAL;
@@ -258,7 +277,7 @@ bool same_file_name(const char16_t* a, const char16_t* b) {
 
 // ---- File mapping ----------------------------------------------------------
 
-bool MappedView::intact() const { return true; }  // nobody can cut short a file opened without sharing
+bool MappedView::intact() const { return true; }  // nobody may write to a file we hold open, nor cut it short
 
 void MappedView::reset() {
     if (data_) UnmapViewOfFile(data_);

@@ -31,7 +31,7 @@ protected:
     std::vector<std::string> collect(const std::string& dir, int capacity) {
         EXPECT_TRUE(plat::dir_change(plat::utf8_to_utf16(dir).c_str()));
         std::vector<PageEntry> table(static_cast<std::size_t>(capacity));
-        const int count = collect_folder_photos(table.data(), capacity);
+        const int count = collect_folder_photos(table.data(), capacity, nullptr);
         EXPECT_GE(count, 0);
         return names_of(table.data(), std::max(count, 0));
     }
