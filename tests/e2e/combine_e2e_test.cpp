@@ -143,6 +143,26 @@ TEST_F(CombineTest, FolderBecomesDocumentAndDocumentBecomesTheSameFiles) {
     EXPECT_EQ(list_folder(dir_ / "Report").size(), accepted.size());
 }
 
+// On Linux a backslash is an ordinary character of a name: a photo named so
+// comes back under its own name, never over another one's.
+TEST_F(CombineTest, ABackslashIsPartOfANameThereAndBack) {
+    const std::vector<std::string> names = {"2023\\beach.jpg", "beach.jpg", "x\\y.jpg"};
+    ASSERT_TRUE(plat::dir_create(wide(dir_ / "trip").c_str()));
+    for (std::size_t i = 0; i < names.size(); ++i)
+        ASSERT_TRUE(write_file(dir_ / ("trip/" + names[i]), photo(20, 10 + static_cast<int>(i), static_cast<unsigned>(i + 1))));
+    const RunResult made = run_command({suite_program("combine"), dir_ / "trip"});
+    ASSERT_EQ(made.exit_code, 0) << made.err;
+    ASSERT_TRUE(PassesIndependentReaders(dir_ / "trip.pdf"));
+    ASSERT_TRUE(plat::dir_create(wide(dir_ / "back").c_str()));
+    std::filesystem::rename(dir_ / "trip.pdf", dir_ / "back/trip.pdf");
+
+    const RunResult run = run_command({suite_program("combine"), dir_ / "back/trip.pdf"});
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_EQ(list_folder(dir_ / "back/trip"), names);
+    for (const std::string& name : names)
+        EXPECT_TRUE(read_file(dir_ / ("back/trip/" + name)) == read_file(dir_ / ("trip/" + name))) << name;
+}
+
 TEST_F(CombineTest, ThreeHundredAndOnePhotosGiveThreeHundredPages) {
     const std::string folder = dir_ / "many.photos";
     ASSERT_TRUE(plat::dir_create(wide(folder).c_str()));

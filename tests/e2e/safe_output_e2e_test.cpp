@@ -262,6 +262,34 @@ TEST(HostileFolders, AFolderThatCannotBeEnteredOrListedIsReported) {
     }
 }
 
+// A photo in the folder that cannot be read is missing from the document or
+// sheet: it is named by its own path, and the others are still written.
+TEST(HostileFolders, AnUnreadablePhotoIsNamedAndTheOthersAreWritten) {
+    // Rights bind only an ordinary user: the programs run as nobody.
+    if (!file_exists("/usr/bin/setpriv") || getuid() != 0) GTEST_SKIP() << "needs root and setpriv to run as nobody";
+    TempDir dir;
+    fs::permissions(dir.path(), fs::perms::all);
+    fs::create_directories(dir / "trip");
+    fs::permissions(dir / "trip", fs::perms::all);
+    for (const char* name : {"a.jpg", "locked.jpg", "c.jpg"}) ASSERT_TRUE(write_file(dir / (std::string("trip/") + name), photo(16)));
+    fs::permissions(dir / "trip/locked.jpg", fs::perms::none);
+    struct Case {
+        const char* program;
+        std::string caption;
+        std::string output;
+    };
+    for (const Case& c : {Case{"combine", "Combine Error: ", dir / "trip.pdf"},
+                          Case{"index", "Index Error: ", dir / "trip/index.pdf"}}) {
+        SCOPED_TRACE(c.program);
+        const RunResult run = run_command({"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups",
+                                           suite_program(c.program), dir / "trip"});
+        EXPECT_EQ(error_lines(run), std::vector<std::string>{c.caption + dir / "trip/locked.jpg"});
+        EXPECT_EQ(run.exit_code, 1);
+        ASSERT_TRUE(PassesIndependentReaders(c.output));
+    }
+    EXPECT_EQ(qpdf_page_labels(dir / "trip.pdf"), (std::vector<std::string>{"a.jpg", "c.jpg"}));
+}
+
 TEST(HostileFolders, AFolderTooDeepToNameIsReported) {
     // The current directory lies deeper than the system can name in one path.
     TempDir dir;

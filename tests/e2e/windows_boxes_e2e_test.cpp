@@ -5,6 +5,7 @@
 // paths longer than 259 characters.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -155,6 +156,134 @@ TEST(WindowsLongPaths, APhotoPastTheLimitIsReportedAndTheRunGoesOn) {
         EXPECT_EQ(expected, boxes[0].text);
     EXPECT_FALSE(file_exists(folder + "/a-photo-whose-path-is-too-long.pdf"));
     EXPECT_TRUE(PassesIndependentReaders(work / "short.pdf"));
+}
+
+}  // namespace
+
+namespace {
+
+// Names that Linux writes freely and Windows must never take as a path or a
+// device: a drive, a folder, device names.
+const std::vector<std::string> kLinuxOnlyNames = {"D:x.jpg", "CON.jpg", "a\\b.jpg", "aux.jpeg"};
+const std::vector<std::string> kOrdinaryNames = {"other.jpg", "plain.jpg"};
+
+// A document taken apart on each system: Linux gives back every photo by its
+// own name; Windows gives back what its rule names inside the new folder (a
+// drive or folder part dropped), fails the device names' pages without asking,
+// reports the document, and writes nothing on the drive the label names.
+TEST(WindowsPageLabels, NamesFromLinuxNeverReachOutsideTheFolderOrIntoADevice) {
+    SKIP_WITHOUT_WINDOWS_BUILD();
+    TempDir work;
+    std::vector<std::string> all = kLinuxOnlyNames;
+    all.insert(all.end(), kOrdinaryNames.begin(), kOrdinaryNames.end());
+    const char* samples[] = {"colour.jpg", "toned.jpg"};
+    fs::create_directories(work / "album");
+    for (std::size_t i = 0; i < all.size(); ++i)
+        fs::copy_file(kSamples + samples[i % 2], work / ("album/" + all[i]));
+    const RunResult made = run_command({suite_program("combine"), work / "album"});
+    ASSERT_EQ(0, made.exit_code) << made.err;
+    ASSERT_TRUE(PassesIndependentReaders(work / "album.pdf"));
+
+    // Linux: every photo back under its own name, byte for byte.
+    fs::create_directories(work / "linux");
+    fs::copy_file(work / "album.pdf", work / "linux/album.pdf");
+    const RunResult on_linux = run_command({suite_program("combine"), work / "linux/album.pdf"});
+    EXPECT_EQ(0, on_linux.exit_code) << on_linux.err;
+    std::vector<std::string> sorted = all;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(sorted, list_folder(work / "linux/album"));
+    for (const std::string& name : all)
+        EXPECT_TRUE(read_file(work / ("album/" + name)) == read_file(work / ("linux/album/" + name))) << name;
+
+    // Windows, with drive D: mapped to an empty folder.
+    fs::create_directories(work / "windows");
+    fs::create_directories(work / "drive");
+    fs::copy_file(work / "album.pdf", work / "windows/album.pdf");
+    RunResult run;
+    std::vector<MessageBoxCall> boxes;
+    {
+        const MappedDrive d('d', work / "drive");
+        boxes = run_windows_boxes({"combine", windows_path(work / "windows/album.pdf")}, &run);
+    }
+    EXPECT_EQ(1, run.exit_code);
+    ASSERT_EQ(1u, boxes.size()) << "expected the document's box alone, no question, got" << describe(boxes);
+    EXPECT_EQ("Combine Error", boxes[0].caption);
+    EXPECT_EQ(windows_path(work / "windows/album.pdf"), boxes[0].text);
+    EXPECT_EQ(kErrorStyle, boxes[0].style);
+    EXPECT_EQ((std::vector<std::string>{"b.jpg", "other.jpg", "plain.jpg", "x.jpg"}), list_folder(work / "windows/album"));
+    EXPECT_TRUE(read_file(work / "album/D:x.jpg") == read_file(work / "windows/album/x.jpg"));
+    EXPECT_TRUE(read_file(work / "album/a\\b.jpg") == read_file(work / "windows/album/b.jpg"));
+    EXPECT_EQ((std::vector<std::string>{"album", "album.pdf"}), list_folder(work / "windows"));
+    EXPECT_EQ(std::vector<std::string>{}, list_folder(work / "drive")) << "nothing is written on drive D:";
+}
+
+// veil gives a file back inside the document's folder, whatever drive its name names.
+TEST(WindowsPageLabels, VeilRestoresADriveNameInsideTheDocumentsFolder) {
+    SKIP_WITHOUT_WINDOWS_BUILD();
+    TempDir work;
+    ASSERT_TRUE(write_file(work / "D:evil.txt", "kept inside\n"));
+    const RunResult made = run_command({suite_program("veil"), work / "D:evil.txt"});
+    ASSERT_EQ(0, made.exit_code) << made.err;
+    fs::create_directories(work / "windows");
+    fs::create_directories(work / "drive");
+    fs::rename(work / "D:evil.pdf", work / "windows/evil.pdf");
+    RunResult run;
+    std::vector<MessageBoxCall> boxes;
+    {
+        const MappedDrive d('d', work / "drive");
+        boxes = run_windows_boxes({"veil", windows_path(work / "windows/evil.pdf")}, &run);
+    }
+    EXPECT_EQ(0, run.exit_code) << run.err.substr(run.err.size() > 2000 ? run.err.size() - 2000 : 0);
+    EXPECT_TRUE(boxes.empty()) << "expected no box, got" << describe(boxes);
+    EXPECT_EQ("kept inside\n", read_file(work / "windows/evil.txt"));
+    EXPECT_EQ(std::vector<std::string>{}, list_folder(work / "drive")) << "nothing is written on drive D:";
+}
+
+// A photo a viewer holds (shared for reading) is read like any other by every
+// program; one held without sharing is named in its own box, by its path, and
+// the folder's document is still written with the others.
+TEST(WindowsSharing, APhotoAViewerHoldsIsReadAndOneHeldForWritingIsNamed) {
+    SKIP_WITHOUT_WINDOWS_BUILD();
+    if (!file_exists(windows_program("layer_probe"))) GTEST_SKIP() << "no layer_probe.exe in the Windows build";
+    TempDir work;
+    fs::create_directories(work / "trip");
+    for (const char* name : {"a.jpg", "held.jpg", "c.jpg"})
+        fs::copy_file(kSamples + "colour.jpg", work / (std::string("trip/") + name));
+    const std::string held = windows_path(work / "trip/held.jpg");
+
+    struct Case {
+        const char* program;
+        std::string argument;
+        std::string output;  // what the program writes, Linux path
+    };
+    const Case cases[] = {
+        {"combine", windows_path(work / "trip"), work / "trip.pdf"},
+        {"index", windows_path(work / "trip"), work / "trip/index.pdf"},
+        {"folio", held, work / "trip/held.pdf"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.program);
+        RunResult run;
+        const std::vector<MessageBoxCall> boxes = run_windows_boxes(
+            {"layer_probe", "hold-shared", held, windows_path(windows_program(c.program)), c.argument}, &run);
+        ASSERT_EQ(0, run.exit_code) << "layer_probe could not hold the photo";
+        EXPECT_EQ("0\r\n", run.out) << "the program's exit code";
+        EXPECT_TRUE(boxes.empty()) << "expected no box, got" << describe(boxes);
+        EXPECT_TRUE(PassesIndependentReaders(c.output));
+    }
+    EXPECT_EQ((std::vector<std::string>{"a.jpg", "c.jpg", "held.jpg"}), qpdf_page_labels(work / "trip.pdf"));
+
+    fs::remove(work / "trip.pdf");
+    RunResult run;
+    const std::vector<MessageBoxCall> boxes = run_windows_boxes(
+        {"layer_probe", "hold", held, windows_path(windows_program("combine")), windows_path(work / "trip")}, &run);
+    ASSERT_EQ(0, run.exit_code) << "layer_probe could not hold the photo";
+    EXPECT_EQ("1\r\n", run.out) << "combine's exit code";
+    ASSERT_EQ(1u, boxes.size()) << "expected one box, got" << describe(boxes);
+    EXPECT_EQ("Combine Error", boxes[0].caption);
+    EXPECT_EQ(held, boxes[0].text);
+    EXPECT_TRUE(PassesIndependentReaders(work / "trip.pdf"));
+    EXPECT_EQ((std::vector<std::string>{"a.jpg", "c.jpg"}), qpdf_page_labels(work / "trip.pdf"));
 }
 
 }  // namespace

@@ -360,13 +360,12 @@ TEST(WindowsDrive, CombineWritesBesideAFolderOnDriveDAndForTheDrivesRoot) {
     copy_sample("colour.jpg", drive + "/album/colour.jpg");
     copy_sample("toned.jpg", drive + "/album/toned.jpg");
     copy_sample("colour.jpg", drive + "/root.jpg");
-    const std::string letter = windows_prefix() + "/dosdevices/d:";
-    std::error_code error;
-    fs::remove(letter, error);
-    fs::create_directory_symlink(drive, letter);
     RunResult run;
-    const std::vector<MessageBoxCall> boxes = run_windows_boxes({"combine", "D:\\", "D:\\album"}, &run);
-    fs::remove(letter, error);
+    std::vector<MessageBoxCall> boxes;
+    {
+        const MappedDrive d('d', drive);
+        boxes = run_windows_boxes({"combine", "D:\\", "D:\\album"}, &run);
+    }
     EXPECT_EQ(0, run.exit_code);
     EXPECT_TRUE(boxes.empty()) << "no argument failed";
     EXPECT_EQ((std::vector<std::string>{".pdf", "album", "album.pdf", "root.jpg"}), list_folder(drive));

@@ -12,6 +12,9 @@
 //   layer_probe hold FILE PROGRAM ARGS...
 //                               runs PROGRAM while FILE is held open without sharing;
 //                               prints its exit code (arguments without quotes)
+//   layer_probe hold-shared FILE PROGRAM ARGS...
+//                               the same while FILE is held as a viewer holds a photo,
+//                               shared for reading
 #include <windows.h>
 #include <shellapi.h>
 
@@ -113,10 +116,12 @@ int main(int argc, char** argv) {
         std::printf("%u\n", ExtractIconExW(path, -1, nullptr, nullptr, 0));
         return 0;
     }
-    if (args[1] == u"hold" && args.size() >= 4) {
-        // Share mode 0: no other open of FILE succeeds until it is closed.
-        const HANDLE held = CreateFileW(reinterpret_cast<const wchar_t*>(args[2].c_str()), GENERIC_READ, 0, nullptr,
-                                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if ((args[1] == u"hold" || args[1] == u"hold-shared") && args.size() >= 4) {
+        // Share mode 0: no other open of FILE succeeds until it is closed;
+        // FILE_SHARE_READ: others may open it for reading only.
+        const DWORD share = args[1] == u"hold" ? 0 : FILE_SHARE_READ;
+        const HANDLE held = CreateFileW(reinterpret_cast<const wchar_t*>(args[2].c_str()), GENERIC_READ, share,
+                                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (held == INVALID_HANDLE_VALUE) return 1;
         // The program shares this process's standard error (where Wine's
         // trace goes) rather than a pipe that a process it starts could keep open.

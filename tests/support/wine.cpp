@@ -2,7 +2,12 @@
 // showed from Wine's relay trace.
 #include "tests/support/wine.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
 
 #include "platform/platform.h"
 #include "tests/support/files.h"
@@ -106,6 +111,22 @@ std::string windows_path(const std::string& linux_path) {
     for (char& c : path)
         if (c == '/') c = '\\';
     return path;
+}
+
+MappedDrive::MappedDrive(char letter, const std::string& folder)
+    : link_(kPrefix + "/dosdevices/" + std::string(1, letter) + ":") {
+    std::filesystem::create_directories(kPrefix + "/dosdevices");
+    lock_ = open((link_ + ".lock").c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0600);
+    if (lock_ >= 0) flock(lock_, LOCK_EX);
+    std::error_code error;
+    std::filesystem::remove(link_, error);
+    std::filesystem::create_directory_symlink(folder, link_, error);
+}
+
+MappedDrive::~MappedDrive() {
+    std::error_code error;
+    std::filesystem::remove(link_, error);
+    if (lock_ >= 0) close(lock_);  // and with it the lock
 }
 
 RunResult run_windows(const std::vector<std::string>& argv, const std::string& cwd,

@@ -34,6 +34,21 @@ std::string windows_path(const std::string& linux_path);
 RunResult run_windows(const std::vector<std::string>& argv, const std::string& cwd = "",
                       const std::vector<std::string>& env = {});
 
+// Maps drive `letter` ('d') of the Windows build's prefix to the Linux folder
+// `folder` for its lifetime. Tests running at once take turns through a lock
+// file, since the prefix has one set of drives.
+class MappedDrive {
+public:
+    MappedDrive(char letter, const std::string& folder);
+    ~MappedDrive();
+    MappedDrive(const MappedDrive&) = delete;
+    MappedDrive& operator=(const MappedDrive&) = delete;
+
+private:
+    std::string link_;
+    int lock_ = -1;
+};
+
 // One call of MessageBoxW as Wine's relay trace shows it.
 struct MessageBoxCall {
     std::string text;     // UTF-8
