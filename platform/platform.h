@@ -226,6 +226,10 @@ void show_usage(const char16_t* text, bool asked);
 // 1 when at least one argument was reported with show_error, else 0.
 int exit_code();
 
+// A number that nobody can foresee, from the system's random source: for names
+// that must not be guessed.
+std::uint32_t unpredictable_number();
+
 // The command line as UTF-16 arguments; argument 0 is the executable's own path.
 // Windows ignores argc and argv and splits the process's own wide command line.
 std::vector<std::u16string> command_line(int argc, char** argv);

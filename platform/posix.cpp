@@ -7,6 +7,7 @@
 #include <signal.h>
 #include <stdio.h>
 #include <sys/mman.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
@@ -455,6 +456,20 @@ std::vector<std::u16string> command_line(int argc, char** argv) {
     }
     for (int i = 1; i < argc; ++i) args.push_back(utf8_to_utf16(argv[i]));
     return args;
+}
+
+std::uint32_t unpredictable_number() {
+    std::uint32_t number = 0;
+    if (getrandom(&number, sizeof number, GRND_NONBLOCK) == static_cast<ssize_t>(sizeof number)) return number;
+    // No random source yet (early boot): the clock's nanoseconds, the process
+    // and a count still differ from one call and one run to the next.
+    static std::uint32_t calls = 0;
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    number = static_cast<std::uint32_t>(now.tv_nsec) ^ (static_cast<std::uint32_t>(getpid()) << 16) ^
+             (++calls * 0x9E3779B9u);
+    number ^= number >> 16;
+    return number * 0x85EBCA6Bu;
 }
 
 // ---- String resources --------------------------------------------------------

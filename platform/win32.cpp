@@ -1,6 +1,7 @@
 // The Windows backend of the operating-system layer: the Win32 calls only.
 #include <windows.h>
 #include <shellapi.h>
+#include <ntsecapi.h>
 
 #include <cstdint>
 #include <map>
@@ -365,6 +366,17 @@ std::vector<std::u16string> command_line(int, char**) {
     if (args.empty()) args.push_back(self);
     else if (!self.empty()) args[0] = self;
     return args;
+}
+
+std::uint32_t unpredictable_number() {
+    std::uint32_t number = 0;
+    // RtlGenRandom: the system's random source, in advapi32 since Windows XP.
+    if (RtlGenRandom(&number, sizeof number)) return number;
+    LARGE_INTEGER now{};
+    QueryPerformanceCounter(&now);
+    number = static_cast<std::uint32_t>(now.QuadPart) ^ (GetCurrentProcessId() << 16);
+    number ^= number >> 16;
+    return number * 0x85EBCA6Bu;
 }
 
 // ---- String resources --------------------------------------------------------
