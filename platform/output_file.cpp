@@ -35,32 +35,42 @@ bool output_create(OutputFile& out, const char16_t* final_path) {
     const std::u16string folder = folder_of(final_path);
     for (unsigned tries = 0; tries < kTemporaryNameTries; ++tries) {
         const std::u16string name = temporary_name(folder, unpredictable_number());
+        InterruptionsHeld held;  // the file never stands without its record
+        if (!removal_record(out.removal_, name.c_str(), RemovalKind::file)) return false;
         if (file_open(out.file_, name.c_str(), OpenMode::create_new)) {
             out.temporary_ = name;
             out.final_ = final_path;
             return true;
         }
+        removal_forget(out.removal_);
         // Only a name taken by another file is worth another try.
         if (file_attributes(name.c_str()) == 0) return false;
     }
     return false;
 }
 
-bool output_commit(OutputFile& out, bool replace) {
+bool output_commit(OutputFile& out, bool replace, RemovalRecord* made) {
     if (out.temporary_.empty()) return false;
+    InterruptionsHeld held;  // recorded under one name or the other at every moment
     const bool closed = file_close(out.file_);  // a full disk may show only here
-    if (!closed || !file_rename(out.temporary_.c_str(), out.final_.c_str(), replace)) {
+    const bool recorded = made == nullptr || removal_record(*made, out.final_.c_str(), RemovalKind::file);
+    if (!closed || !recorded || !file_rename(out.temporary_.c_str(), out.final_.c_str(), replace)) {
+        if (made) removal_forget(*made);  // what stands at the final name is not ours
         output_abandon(out);
         return false;
     }
+    removal_forget(out.removal_);
     out.temporary_.clear();
     out.final_.clear();
     return true;
 }
 
 void output_abandon(OutputFile& out) {
+    if (out.temporary_.empty()) return;
+    InterruptionsHeld held;
     file_close(out.file_);
-    if (!out.temporary_.empty()) file_remove(out.temporary_.c_str());
+    file_remove(out.temporary_.c_str());
+    removal_forget(out.removal_);
     out.temporary_.clear();
     out.final_.clear();
 }

@@ -66,9 +66,10 @@ std::vector<Conversion> one_conversion_each(const TempDir& dir) {
 }
 
 // Runs a command under a file-size limit of `kib` KiB, which stands for a full
-// disk; the signal the limit raises is ignored, so the writes themselves fail.
+// disk. SIGXFSZ keeps its usual action: the program itself makes the signal a
+// failed write, which it reports.
 RunResult run_with_file_limit(int kib, std::vector<std::string> argv, const std::string& cwd = "") {
-    argv.insert(argv.begin(), {"sh", "-c", "trap '' XFSZ; ulimit -f " + std::to_string(2 * kib) + "; exec \"$0\" \"$@\""});
+    argv.insert(argv.begin(), {"sh", "-c", "ulimit -f " + std::to_string(2 * kib) + "; exec \"$0\" \"$@\""});
     return run_command(argv, cwd);
 }
 
