@@ -7,6 +7,7 @@
 #include "folder_to_document.h"
 #include "pdfreader/reader.h"
 #include "pdfwriter/icc.h"
+#include "platform/interruption.h"
 #include "platform/path.h"
 #include "platform/platform.h"
 #include "strings.h"
@@ -37,7 +38,9 @@ void handle_argument(const std::u16string& shown, const std::u16string& path, co
     // Report.PDF is taken apart into a new folder Report beside it.
     const std::u16string& folder = full.stem;
     const std::u16string shown_folder = split_argument(without_trailing_separators(shown)).stem;
-    if (plat::file_attributes(folder.c_str()) != 0 || !plat::dir_create(folder.c_str())) {
+    // Interrupted, the extraction takes its new folder away again with its files.
+    plat::RemovalRecord created;
+    if (plat::file_attributes(folder.c_str()) != 0 || !plat::dir_create_recorded(folder.c_str(), created)) {
         report(shown_folder);
         return;
     }

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "pdfwriter/limits.h"
+#include "platform/interruption.h"
 #include "platform/platform.h"
 
 // One page label, decoded, with its two terminating zero bytes: room for the
@@ -65,8 +66,10 @@ enum class SaveResult { failed, written, kept };
 // file is replaced only when `ask` (may be null) says so about `shown_path`;
 // otherwise it is kept. An image dictionary with "/FileLength S" after its
 // /Length, S not above the length, gives only the first S bytes (the data
-// without their padding).
-SaveResult reader_save_stream(int object, const char16_t* name, const char16_t* shown_path, OverwriteQuestion ask);
+// without their padding). A file written anew stays recorded in `made`, for an
+// interrupted run to take away (platform/interruption.h).
+SaveResult reader_save_stream(int object, const char16_t* name, const char16_t* shown_path, OverwriteQuestion ask,
+                              plat::RemovalRecord* made);
 void reader_close();
 
 // The bytes of object `object`, from its "N 0 obj" line up to the next object;
@@ -84,5 +87,6 @@ const char16_t* label_file_name(const char16_t* label);
 // missing, repeats, or names no file, a stream that cannot be saved, or a
 // document that changes while it is read. With `restricted` set, documents of
 // more than one page and more than two images are refused, and so is any
-// document of more pages than the writer can make.
+// document of more pages than the writer can make. A run interrupted meanwhile
+// takes away the files written anew; a file replaced at the user's word stays.
 int pdf_extract_pages(const char16_t* document, const char16_t* folder, int restricted, OverwriteQuestion ask);
