@@ -24,6 +24,10 @@ bool ask_overwrite(const char16_t* path) { return plat::ask_yes_no(kOverwriteCap
 void handle_argument(const std::u16string& shown, const std::u16string& path, const unsigned char* profile) {
     // "." and ".." at the end name a folder by its own name: "combine ." in trip writes trip.pdf.
     const std::u16string target = plat::path_without_final_dots(without_trailing_separators(path));
+    if (target.empty()) {  // "zzz/.." with no zzz
+        report(shown);
+        return;
+    }
     ArgumentPaths full = split_argument(target);
     unsigned attributes = plat::file_attributes(target.c_str());
     if (attributes & plat::attr_folder) {

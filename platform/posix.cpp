@@ -12,7 +12,9 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -205,6 +207,28 @@ std::u16string full_path(const char16_t* path) {
     // A path the system cannot use whole is no path at all.
     if (cwd.size() >= PATH_MAX) return std::u16string();
     return utf8_to_utf16(cwd);
+}
+
+std::u16string path_without_final_dots(const std::u16string& path) {
+    if (!ends_in_dot_component(path)) return path;
+    const std::string native = native_path(path.c_str());
+    struct stat info;
+    // "zzz/.." with no zzz names nothing the system could enter.
+    if (native.empty() || stat(native.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return std::u16string();
+    // Up to the last "..", the system's own answer after links; what follows it
+    // holds only names and ".", which go by name.
+    std::size_t resolved_end = 0;
+    for (std::size_t i = 0; i < native.size();) {
+        const std::size_t next = std::min(native.find('/', i), native.size());
+        if (native.compare(i, next - i, "..") == 0) resolved_end = next;
+        i = next + 1;
+    }
+    if (resolved_end == 0) return without_dot_components_by_name(path);
+    char* real = realpath(native.substr(0, resolved_end).c_str(), nullptr);
+    if (real == nullptr) return std::u16string();
+    const std::string resolved = real + native.substr(resolved_end);
+    std::free(real);
+    return without_dot_components_by_name(utf8_to_utf16(resolved));
 }
 
 DirListing::~DirListing() {

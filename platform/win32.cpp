@@ -241,6 +241,10 @@ std::u16string full_path(const char16_t* path) {
     return from_wide(out);
 }
 
+std::u16string path_without_final_dots(const std::u16string& path) {
+    return ends_in_dot_component(path) ? without_dot_components_by_name(path) : path;
+}
+
 // ---- Path syntax -----------------------------------------------------------
 
 bool is_path_separator(char16_t c) { return c == u'\\' || c == u'/'; }
