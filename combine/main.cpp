@@ -17,7 +17,12 @@ namespace {
 
 void report(const std::u16string& text) { plat::show_error(kCombineError, text.c_str()); }
 
-bool ask_overwrite(const char16_t* path) { return plat::ask_yes_no(kOverwriteCaption, path, kOverwriteQuestion); }
+// With nobody to ask, the file is kept and named, so that the run does not pass for whole.
+bool ask_overwrite(const char16_t* path) {
+    const plat::Answer answer = plat::ask_yes_no(kOverwriteCaption, path, kOverwriteQuestion);
+    if (answer == plat::Answer::not_asked) report(path);
+    return answer == plat::Answer::yes;
+}
 
 // `shown` is the argument as given, for messages; `path` the same made absolute,
 // since every folder and extraction changes the current directory.

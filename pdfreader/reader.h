@@ -54,7 +54,8 @@ int reader_page_labels(int catalog, int page_count, PageLabel* labels);
 
 // The program's answer to the overwrite question for the existing file `path`
 // (the folder as given and the file's name): true replaces it. The reader never
-// asks the user itself.
+// asks the user itself; a program that finds nobody to ask keeps the file and
+// reports it.
 using OverwriteQuestion = bool (*)(const char16_t* path);
 // The question's caption and text, for the programs that ask it.
 constexpr char16_t kOverwriteCaption[] = u"復元";

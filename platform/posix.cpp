@@ -445,18 +445,18 @@ void show_error(const char16_t* caption, const char16_t* text) {
     std::fflush(stderr);
 }
 
-bool ask_yes_no(const char16_t* caption, const char16_t* name, const char16_t* question) {
-    if (!isatty(STDIN_FILENO)) return false;  // No is the default button
+Answer ask_yes_no(const char16_t* caption, const char16_t* name, const char16_t* question) {
+    if (!isatty(STDIN_FILENO)) return Answer::not_asked;
     std::fprintf(stderr, "%s: %s: %s [y/N] ", utf16_to_utf8(caption).c_str(), utf16_to_utf8(name).c_str(),
                  utf16_to_utf8(question).c_str());
     std::fflush(stderr);
     char line[64];
-    if (!std::fgets(line, sizeof line, stdin)) return false;
+    if (!std::fgets(line, sizeof line, stdin)) return Answer::no;  // the end of input takes the default
     std::string answer(line);
     while (!answer.empty() && (answer.back() == '\n' || answer.back() == '\r' || answer.back() == ' '))
         answer.pop_back();
     for (char& c : answer) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    return answer == "y" || answer == "yes";
+    return answer == "y" || answer == "yes" ? Answer::yes : Answer::no;
 }
 
 void show_usage(const char16_t* text, bool asked) {

@@ -326,13 +326,15 @@ void show_error(const char16_t* caption, const char16_t* text) {
     MessageBoxW(nullptr, reinterpret_cast<const wchar_t*>(text), reinterpret_cast<const wchar_t*>(caption), MB_OK);
 }
 
-bool ask_yes_no(const char16_t* caption, const char16_t* name, const char16_t* question) {
+Answer ask_yes_no(const char16_t* caption, const char16_t* name, const char16_t* question) {
     const std::u16string text = std::u16string(name) + u"\n" + question;
     // Yes/No, the exclamation icon, No as the default button.
     constexpr UINT kStyle = MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2;
     static_assert(kStyle == 0x134, "the overwrite question's style");
-    return MessageBoxW(nullptr, reinterpret_cast<const wchar_t*>(text.c_str()),
-                       reinterpret_cast<const wchar_t*>(caption), kStyle) == IDYES;
+    const int answer = MessageBoxW(nullptr, reinterpret_cast<const wchar_t*>(text.c_str()),
+                                   reinterpret_cast<const wchar_t*>(caption), kStyle);
+    if (answer == 0) return Answer::not_asked;  // the box could not be shown
+    return answer == IDYES ? Answer::yes : Answer::no;
 }
 
 void show_usage(const char16_t* text, bool asked) {
