@@ -7,6 +7,7 @@
 #include "folder_to_document.h"
 #include "pdfreader/reader.h"
 #include "pdfwriter/icc.h"
+#include "platform/interruption.h"
 #include "platform/path.h"
 #include "platform/platform.h"
 #include "strings.h"
@@ -16,13 +17,22 @@ namespace {
 
 void report(const std::u16string& text) { plat::show_error(kCombineError, text.c_str()); }
 
-bool ask_overwrite(const char16_t* path) { return plat::ask_yes_no(kOverwriteCaption, path, kOverwriteQuestion); }
+// With nobody to ask, the file is kept and named, so that the run does not pass for whole.
+bool ask_overwrite(const char16_t* path) {
+    const plat::Answer answer = plat::ask_yes_no(kOverwriteCaption, path, kOverwriteQuestion);
+    if (answer == plat::Answer::not_asked) report(path);
+    return answer == plat::Answer::yes;
+}
 
 // `shown` is the argument as given, for messages; `path` the same made absolute,
 // since every folder and extraction changes the current directory.
 void handle_argument(const std::u16string& shown, const std::u16string& path, const unsigned char* profile) {
     // "." and ".." at the end name a folder by its own name: "combine ." in trip writes trip.pdf.
     const std::u16string target = plat::path_without_final_dots(without_trailing_separators(path));
+    if (target.empty()) {  // "zzz/.." with no zzz
+        report(shown);
+        return;
+    }
     ArgumentPaths full = split_argument(target);
     unsigned attributes = plat::file_attributes(target.c_str());
     if (attributes & plat::attr_folder) {
@@ -42,7 +52,9 @@ void handle_argument(const std::u16string& shown, const std::u16string& path, co
     // Report.PDF is taken apart into a new folder Report beside it.
     const std::u16string& folder = full.stem;
     const std::u16string shown_folder = split_argument(without_trailing_separators(shown)).stem;
-    if (plat::file_attributes(folder.c_str()) != 0 || !plat::dir_create(folder.c_str())) {
+    // Interrupted, the extraction takes its new folder away again with its files.
+    plat::RemovalRecord created;
+    if (plat::file_attributes(folder.c_str()) != 0 || !plat::dir_create_recorded(folder.c_str(), created)) {
         report(shown_folder);
         return;
     }

@@ -34,13 +34,14 @@ int main(int argc, char** argv) {
     // an earlier folder was entered to be indexed.
     const std::vector<std::u16string> full = plat::full_paths(args);
     for (std::size_t i = 1; i < args.size(); ++i) {
-        // An argument too deep to be named whole cannot be told a folder or not: it is reported.
-        if (full[i].empty() && !args[i].empty()) {
-            plat::show_error(caption, args[i].c_str());
+        // "index ." in trip gives a sheet titled trip. An argument too deep to be
+        // named whole, or ending in ".." where the system finds nothing ("zzz/.."
+        // with no zzz), cannot be told a folder or not: it is reported.
+        const std::u16string folder = plat::path_without_final_dots(full[i]);
+        if (folder.empty()) {
+            if (!args[i].empty()) plat::show_error(caption, args[i].c_str());
             continue;
         }
-        // "index ." in trip gives a sheet titled trip.
-        const std::u16string folder = plat::path_without_final_dots(full[i]);
         if (!(plat::file_attributes(folder.c_str()) & plat::attr_folder)) continue;
         std::vector<std::u16string> unreadable;
         const int written = index_folder(folder.c_str(), profile.get(), &unreadable);

@@ -54,6 +54,8 @@ int pdf_extract_pages(const char16_t* document, const char16_t* folder, int rest
     // though the pages before and after it are still given back.
     int handled = 0;
     bool all_pages = true;
+    // Until the document is done, an interruption takes away what it wrote.
+    std::vector<plat::RemovalRecord> restored(static_cast<std::size_t>(page_count));
     std::vector<const char16_t*> names;  // the files of this document so far
     for (int i = 0; i < page_count && pdf_reader.view.intact(); ++i) {
         const int image = page_count == 1 ? end_image - 1 : first_image + i;
@@ -69,7 +71,8 @@ int pdf_extract_pages(const char16_t* document, const char16_t* folder, int rest
         names.push_back(name);
         const std::u16string path = plat::path_in_folder(into, name);
         const std::u16string shown = plat::path_in_folder(folder, name);
-        if (reader_save_stream(image, path.c_str(), shown.c_str(), ask) == SaveResult::failed)
+        if (reader_save_stream(image, path.c_str(), shown.c_str(), ask, &restored[static_cast<std::size_t>(i)]) ==
+            SaveResult::failed)
             all_pages = false;
         else
             ++handled;

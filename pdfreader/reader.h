@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "pdfwriter/limits.h"
+#include "platform/interruption.h"
 #include "platform/platform.h"
 
 // One page label, decoded, with its two terminating zero bytes: room for the
@@ -53,7 +54,8 @@ int reader_page_labels(int catalog, int page_count, PageLabel* labels);
 
 // The program's answer to the overwrite question for the existing file `path`
 // (the folder as given and the file's name): true replaces it. The reader never
-// asks the user itself.
+// asks the user itself; a program that finds nobody to ask keeps the file and
+// reports it.
 using OverwriteQuestion = bool (*)(const char16_t* path);
 // The question's caption and text, for the programs that ask it.
 constexpr char16_t kOverwriteCaption[] = u"復元";
@@ -64,8 +66,11 @@ enum class SaveResult { failed, written, kept };
 // file, so that a failure leaves nothing behind. An existing file is replaced
 // only when `ask` (may be null) says so about `shown_path`; otherwise it is kept.
 // An image dictionary with "/FileLength S" after its /Length, S not above the
-// length, gives only the first S bytes (the data without their padding).
-SaveResult reader_save_stream(int object, const char16_t* path, const char16_t* shown_path, OverwriteQuestion ask);
+// length, gives only the first S bytes (the data without their padding). A file
+// written anew stays recorded in `made`, for an interrupted run to take away
+// (platform/interruption.h).
+SaveResult reader_save_stream(int object, const char16_t* path, const char16_t* shown_path, OverwriteQuestion ask,
+                              plat::RemovalRecord* made);
 void reader_close();
 
 // The bytes of object `object`, from its "N 0 obj" line up to the next object;
@@ -86,5 +91,6 @@ const char16_t* label_file_name(const char16_t* label);
 // missing, repeats, or names no file, a stream that cannot be saved, or a
 // document that changes while it is read. With `restricted` set, documents of
 // more than one page and more than two images are refused, and so is any
-// document of more pages than the writer can make.
+// document of more pages than the writer can make. A run interrupted meanwhile
+// takes away the files written anew; a file replaced at the user's word stays.
 int pdf_extract_pages(const char16_t* document, const char16_t* folder, int restricted, OverwriteQuestion ask);

@@ -12,7 +12,8 @@ constexpr std::size_t kSavePiece = 1u << 20;
 
 }  // namespace
 
-SaveResult reader_save_stream(int object, const char16_t* path, const char16_t* shown_path, OverwriteQuestion ask) {
+SaveResult reader_save_stream(int object, const char16_t* path, const char16_t* shown_path, OverwriteQuestion ask,
+                              plat::RemovalRecord* made) {
     ByteSpan text;
     if (!reader_object_text(object, &text)) return SaveResult::failed;
     const unsigned char* key = scan_find(text.begin, text.end, "/Length");
@@ -57,5 +58,5 @@ SaveResult reader_save_stream(int object, const char16_t* path, const char16_t* 
         done += piece;
     }
     // Without the user's word nothing that appeared at the name meanwhile is replaced.
-    return plat::output_commit(out, replace) ? SaveResult::written : SaveResult::failed;
+    return plat::output_commit(out, replace, replace ? nullptr : made) ? SaveResult::written : SaveResult::failed;
 }

@@ -4,10 +4,10 @@ namespace plat {
 
 namespace {
 
-// Tried one after another; create-new makes each name belong to one writer only,
-// so concurrent writers (and names left by a killed run) just move on.
-constexpr unsigned kTemporaryNameTries = 1000;
-unsigned next_temporary_number = 0;
+// Names are drawn at random, so a name left by a killed run or held by another
+// writer is met only by chance, and create-new gives every name to one writer
+// alone. However many leftovers a folder holds, a few tries find a free name.
+constexpr unsigned kTemporaryNameTries = 100;
 
 std::u16string folder_of(const char16_t* path) {
     std::size_t keep = drive_length(path);
@@ -18,7 +18,7 @@ std::u16string folder_of(const char16_t* path) {
 
 // ".~" and eight hex digits: short, so that a final name that just fits the
 // system's path limit still leaves room for its temporary name.
-std::u16string temporary_name(const std::u16string& folder, unsigned number) {
+std::u16string temporary_name(const std::u16string& folder, std::uint32_t number) {
     static constexpr char16_t kHex[] = u"0123456789abcdef";
     std::u16string name = folder + u".~";
     for (int shift = 28; shift >= 0; shift -= 4) name += kHex[(number >> shift) & 0xF];
@@ -34,33 +34,43 @@ bool output_create(OutputFile& out, const char16_t* final_path) {
     if (final_path == nullptr || final_path[0] == 0) return false;
     const std::u16string folder = folder_of(final_path);
     for (unsigned tries = 0; tries < kTemporaryNameTries; ++tries) {
-        const std::u16string name = temporary_name(folder, next_temporary_number++);
+        const std::u16string name = temporary_name(folder, unpredictable_number());
+        InterruptionsHeld held;  // the file never stands without its record
+        if (!removal_record(out.removal_, name.c_str(), RemovalKind::file)) return false;
         if (file_open(out.file_, name.c_str(), OpenMode::create_new)) {
             out.temporary_ = name;
             out.final_ = final_path;
             return true;
         }
+        removal_forget(out.removal_);
         // Only a name taken by another file is worth another try.
         if (file_attributes(name.c_str()) == 0) return false;
     }
     return false;
 }
 
-bool output_commit(OutputFile& out, bool replace) {
+bool output_commit(OutputFile& out, bool replace, RemovalRecord* made) {
     if (out.temporary_.empty()) return false;
+    InterruptionsHeld held;  // recorded under one name or the other at every moment
     const bool closed = file_close(out.file_);  // a full disk may show only here
-    if (!closed || !file_rename(out.temporary_.c_str(), out.final_.c_str(), replace)) {
+    const bool recorded = made == nullptr || removal_record(*made, out.final_.c_str(), RemovalKind::file);
+    if (!closed || !recorded || !file_rename(out.temporary_.c_str(), out.final_.c_str(), replace)) {
+        if (made) removal_forget(*made);  // what stands at the final name is not ours
         output_abandon(out);
         return false;
     }
+    removal_forget(out.removal_);
     out.temporary_.clear();
     out.final_.clear();
     return true;
 }
 
 void output_abandon(OutputFile& out) {
+    if (out.temporary_.empty()) return;
+    InterruptionsHeld held;
     file_close(out.file_);
-    if (!out.temporary_.empty()) file_remove(out.temporary_.c_str());
+    file_remove(out.temporary_.c_str());
+    removal_forget(out.removal_);
     out.temporary_.clear();
     out.final_.clear();
 }

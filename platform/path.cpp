@@ -1,5 +1,6 @@
 #include "path.h"
 
+#include "backend.h"
 #include "platform.h"
 
 #include <initializer_list>
@@ -90,14 +91,16 @@ std::vector<std::u16string> full_paths(const std::vector<std::u16string>& paths)
     return out;
 }
 
-std::u16string path_without_final_dots(const std::u16string& path) {
+bool ends_in_dot_component(const std::u16string& path) {
     std::size_t end = path.size();
     while (end > 0 && is_path_separator(path[end - 1])) --end;
     std::size_t start = end;
     while (start > 0 && !is_path_separator(path[start - 1])) --start;
     const std::u16string last = path.substr(start, end - start);
-    if (last != u"." && last != u"..") return path;
+    return last == u"." || last == u"..";
+}
 
+std::u16string without_dot_components_by_name(const std::u16string& path) {
     const std::size_t drive = drive_length(path.c_str());
     const bool absolute = drive < path.size() && is_path_separator(path[drive]);
     std::vector<std::u16string> names;

@@ -37,9 +37,12 @@ bool path_title_and_pdf(const PathParts& parts, char16_t* title, char16_t* pdf_p
 bool path_beside(const char16_t* program, const char16_t* relative, char16_t* out);
 
 // A path whose last component (separators at the end aside) is "." or "..",
-// with every "." and ".." taken away by name, as Windows' GetFullPathNameW does:
-// "/home/u/trip/." is "/home/u/trip", "/home/u/trip/a/.." too, "/.." is "/". A
-// folder named so is then named by its own name. Other paths come back unchanged.
+// named without them, so that a folder given so is named by its own name; other
+// paths come back unchanged. Linux resolves ".." as the system does, after links
+// ("lnk/.." is the folder above the one lnk leads to, given by its own path) and
+// takes "." away by name ("trip/." is "trip"); empty when the system cannot
+// resolve the path ("zzz/.." with no zzz). Windows takes every "." and ".." away
+// by name, as GetFullPathNameW does: "C:\trip\a\.." is "C:\trip".
 std::u16string path_without_final_dots(const std::u16string& path);
 
 // The file `name` in `folder`: joined with the system's separator, unless the

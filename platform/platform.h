@@ -222,11 +222,12 @@ inline std::uint32_t read_be32(const unsigned char* p) {
 // Linux: one line on standard error, "caption: text"; Windows: a message box
 // with an OK button. Every report counts towards the process's exit code.
 void show_error(const char16_t* caption, const char16_t* text);
+enum class Answer { yes, no, not_asked };
 // Asks a yes/no question about the file `name` (No is the default). Linux: on a
 // terminal "caption: name: question [y/N]"; without a terminal on standard input
-// the answer is No without asking. Windows: a Yes/No message box with the name
-// above the question.
-bool ask_yes_no(const char16_t* caption, const char16_t* name, const char16_t* question);
+// nobody can be asked. Windows: a Yes/No message box with the name above the
+// question; a box that cannot be shown asks nobody.
+Answer ask_yes_no(const char16_t* caption, const char16_t* name, const char16_t* question);
 
 // Shows a program's usage (or version) text. When the user asked for it
 // (`asked`), on standard output; otherwise, when started without arguments, on
@@ -237,6 +238,10 @@ void show_usage(const char16_t* text, bool asked);
 
 // 1 when at least one argument was reported with show_error, else 0.
 int exit_code();
+
+// A number that nobody can foresee, from the system's random source: for names
+// that must not be guessed.
+std::uint32_t unpredictable_number();
 
 // The command line as UTF-16 arguments; argument 0 is the executable's own path.
 // Windows ignores argc and argv and splits the process's own wide command line.

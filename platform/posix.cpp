@@ -7,11 +7,14 @@
 #include <signal.h>
 #include <stdio.h>
 #include <sys/mman.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -209,6 +212,28 @@ std::u16string full_path(const char16_t* path) {
     // A path the system cannot use whole is no path at all.
     if (cwd.size() >= PATH_MAX) return std::u16string();
     return utf8_to_utf16(cwd);
+}
+
+std::u16string path_without_final_dots(const std::u16string& path) {
+    if (!ends_in_dot_component(path)) return path;
+    const std::string native = native_path(path.c_str());
+    struct stat info;
+    // "zzz/.." with no zzz names nothing the system could enter.
+    if (native.empty() || stat(native.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return std::u16string();
+    // Up to the last "..", the system's own answer after links; what follows it
+    // holds only names and ".", which go by name.
+    std::size_t resolved_end = 0;
+    for (std::size_t i = 0; i < native.size();) {
+        const std::size_t next = std::min(native.find('/', i), native.size());
+        if (native.compare(i, next - i, "..") == 0) resolved_end = next;
+        i = next + 1;
+    }
+    if (resolved_end == 0) return without_dot_components_by_name(path);
+    char* real = realpath(native.substr(0, resolved_end).c_str(), nullptr);
+    if (real == nullptr) return std::u16string();
+    const std::string resolved = real + native.substr(resolved_end);
+    std::free(real);
+    return without_dot_components_by_name(utf8_to_utf16(resolved));
 }
 
 DirListing::~DirListing() {
@@ -425,18 +450,18 @@ void show_error(const char16_t* caption, const char16_t* text) {
     std::fflush(stderr);
 }
 
-bool ask_yes_no(const char16_t* caption, const char16_t* name, const char16_t* question) {
-    if (!isatty(STDIN_FILENO)) return false;  // No is the default button
+Answer ask_yes_no(const char16_t* caption, const char16_t* name, const char16_t* question) {
+    if (!isatty(STDIN_FILENO)) return Answer::not_asked;
     std::fprintf(stderr, "%s: %s: %s [y/N] ", utf16_to_utf8(caption).c_str(), utf16_to_utf8(name).c_str(),
                  utf16_to_utf8(question).c_str());
     std::fflush(stderr);
     char line[64];
-    if (!std::fgets(line, sizeof line, stdin)) return false;
+    if (!std::fgets(line, sizeof line, stdin)) return Answer::no;  // the end of input takes the default
     std::string answer(line);
     while (!answer.empty() && (answer.back() == '\n' || answer.back() == '\r' || answer.back() == ' '))
         answer.pop_back();
     for (char& c : answer) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    return answer == "y" || answer == "yes";
+    return answer == "y" || answer == "yes" ? Answer::yes : Answer::no;
 }
 
 void show_usage(const char16_t* text, bool asked) {
@@ -460,6 +485,20 @@ std::vector<std::u16string> command_line(int argc, char** argv) {
     }
     for (int i = 1; i < argc; ++i) args.push_back(utf8_to_utf16(argv[i]));
     return args;
+}
+
+std::uint32_t unpredictable_number() {
+    std::uint32_t number = 0;
+    if (getrandom(&number, sizeof number, GRND_NONBLOCK) == static_cast<ssize_t>(sizeof number)) return number;
+    // No random source yet (early boot): the clock's nanoseconds, the process
+    // and a count still differ from one call and one run to the next.
+    static std::uint32_t calls = 0;
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    number = static_cast<std::uint32_t>(now.tv_nsec) ^ (static_cast<std::uint32_t>(getpid()) << 16) ^
+             (++calls * 0x9E3779B9u);
+    number ^= number >> 16;
+    return number * 0x85EBCA6Bu;
 }
 
 // ---- String resources --------------------------------------------------------

@@ -1,6 +1,7 @@
 // The Windows backend of the operating-system layer: the Win32 calls only.
 #include <windows.h>
 #include <shellapi.h>
+#include <ntsecapi.h>
 
 #include <cstdint>
 #include <map>
@@ -242,6 +243,10 @@ std::u16string full_path(const char16_t* path) {
     return from_wide(out);
 }
 
+std::u16string path_without_final_dots(const std::u16string& path) {
+    return ends_in_dot_component(path) ? without_dot_components_by_name(path) : path;
+}
+
 // ---- Path syntax -----------------------------------------------------------
 
 bool is_path_separator(char16_t c) { return c == u'\\' || c == u'/'; }
@@ -340,13 +345,15 @@ void show_error(const char16_t* caption, const char16_t* text) {
     MessageBoxW(nullptr, reinterpret_cast<const wchar_t*>(text), reinterpret_cast<const wchar_t*>(caption), MB_OK);
 }
 
-bool ask_yes_no(const char16_t* caption, const char16_t* name, const char16_t* question) {
+Answer ask_yes_no(const char16_t* caption, const char16_t* name, const char16_t* question) {
     const std::u16string text = std::u16string(name) + u"\n" + question;
     // Yes/No, the exclamation icon, No as the default button.
     constexpr UINT kStyle = MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2;
     static_assert(kStyle == 0x134, "the overwrite question's style");
-    return MessageBoxW(nullptr, reinterpret_cast<const wchar_t*>(text.c_str()),
-                       reinterpret_cast<const wchar_t*>(caption), kStyle) == IDYES;
+    const int answer = MessageBoxW(nullptr, reinterpret_cast<const wchar_t*>(text.c_str()),
+                                   reinterpret_cast<const wchar_t*>(caption), kStyle);
+    if (answer == 0) return Answer::not_asked;  // the box could not be shown
+    return answer == IDYES ? Answer::yes : Answer::no;
 }
 
 void show_usage(const char16_t* text, bool asked) {
@@ -384,6 +391,17 @@ std::vector<std::u16string> command_line(int, char**) {
     if (args.empty()) args.push_back(self);
     else if (!self.empty()) args[0] = self;
     return args;
+}
+
+std::uint32_t unpredictable_number() {
+    std::uint32_t number = 0;
+    // RtlGenRandom: the system's random source, in advapi32 since Windows XP.
+    if (RtlGenRandom(&number, sizeof number)) return number;
+    LARGE_INTEGER now{};
+    QueryPerformanceCounter(&now);
+    number = static_cast<std::uint32_t>(now.QuadPart) ^ (GetCurrentProcessId() << 16);
+    number ^= number >> 16;
+    return number * 0x85EBCA6Bu;
 }
 
 // ---- String resources --------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include "pdfreader/reader.h"
 #include "platform/platform.h"
+#include "strings.h"
 
 namespace {
 
@@ -9,7 +10,13 @@ namespace {
 // back one file, or the photographs of a small document.
 constexpr int kRestrictToSmallDocuments = 1;
 
-bool ask_overwrite(const char16_t* path) { return plat::ask_yes_no(kOverwriteCaption, path, kOverwriteQuestion); }
+// With nobody to ask, the file is kept and named, so that the run does not pass for whole.
+bool ask_overwrite(const char16_t* path) {
+    const plat::Answer answer = plat::ask_yes_no(kOverwriteCaption, path, kOverwriteQuestion);
+    if (answer == plat::Answer::not_asked)
+        plat::show_error(plat::find_string(kVeilStrings, IDS_VEIL_ERROR_CAPTION), path);
+    return answer == plat::Answer::yes;
+}
 
 }  // namespace
 

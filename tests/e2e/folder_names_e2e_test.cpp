@@ -16,12 +16,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// dir/trip.2003 (two photos) and dir/trip (one photo), each with an empty sub/.
+// dir/trip.2003 (two photos) and dir/trip (one photo), each with an empty sub/,
+// and dir/links/lnk, a link to trip.2003/sub.
 void make_folders(const TempDir& dir) {
-    for (const char* folder : {"trip.2003/sub", "trip/sub"}) fs::create_directories(dir / folder);
+    for (const char* folder : {"trip.2003/sub", "trip/sub", "links"}) fs::create_directories(dir / folder);
     EXPECT_TRUE(write_jpeg(dir / "trip.2003/a.jpg", JpegOptions{}));
     EXPECT_TRUE(write_jpeg(dir / "trip.2003/b.jpg", JpegOptions{}));
     EXPECT_TRUE(write_jpeg(dir / "trip/a.jpg", JpegOptions{}));
+    fs::create_directory_symlink("../trip.2003/sub", dir / "links/lnk");
 }
 
 // Every PDF below `folder`, relative to it.
@@ -59,8 +61,25 @@ void run_cases(const char* program, const std::vector<Case>& cases) {
     }
 }
 
+// Arguments ending in ".." where the system finds no folder: reported, and no
+// document is written anywhere, though the current folder holds photographs.
+void run_reported(const char* program, const char* caption) {
+    for (const char* argument : {"zzz/..", "zzz/.", "a.jpg/.."}) {
+        SCOPED_TRACE(std::string(program) + " " + argument);
+        TempDir dir;
+        make_folders(dir);
+        const RunResult run = run_command({suite_program(program), argument}, dir / "trip");
+        EXPECT_EQ(error_lines(run), std::vector<std::string>{std::string(caption) + ": " + argument});
+        EXPECT_EQ(1, run.exit_code);
+        EXPECT_EQ(documents_below(dir.path()), std::vector<std::string>{});
+    }
+}
+
 TEST(FolderNames, CombineNamesTheDocumentAfterTheFolderThatDotsStandFor) {
     run_cases("combine", {
+                             // ".." after a link, as the system takes it: the folder above its target.
+                             {"", "links/lnk/..", "trip.pdf", "trip", "2"},
+                             {"links", "lnk/../", "trip.pdf", "trip", "2"},
                              {"trip", ".", "trip.pdf", "trip", "1"},
                              {"trip/sub", "..", "trip.pdf", "trip", "1"},
                              {"", "trip/.", "trip.pdf", "trip", "1"},
@@ -75,6 +94,7 @@ TEST(FolderNames, CombineNamesTheDocumentAfterTheFolderThatDotsStandFor) {
 
 TEST(FolderNames, IndexTitlesTheSheetWithTheFolderThatDotsStandFor) {
     run_cases("index", {
+                           {"", "links/lnk/..", "trip.2003/index.pdf", "trip.2003", "1"},
                            {"trip", ".", "trip/index.pdf", "trip", "1"},
                            {"trip/sub", "..", "trip/index.pdf", "trip", "1"},
                            {"", "trip/sub/..", "trip/index.pdf", "trip", "1"},
@@ -82,6 +102,11 @@ TEST(FolderNames, IndexTitlesTheSheetWithTheFolderThatDotsStandFor) {
                            {"trip.2003", ".", "trip.2003/index.pdf", "trip.2003", "1"},
                            {"trip.2003/sub", "../", "trip.2003/index.pdf", "trip.2003", "1"},
                        });
+}
+
+TEST(FolderNames, DotsWhereTheSystemFindsNoFolderAreReported) {
+    run_reported("combine", "Combine Error");
+    run_reported("index", "Index Error");
 }
 
 }  // namespace

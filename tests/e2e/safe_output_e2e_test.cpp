@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -65,9 +66,10 @@ std::vector<Conversion> one_conversion_each(const TempDir& dir) {
 }
 
 // Runs a command under a file-size limit of `kib` KiB, which stands for a full
-// disk; the signal the limit raises is ignored, so the writes themselves fail.
+// disk. SIGXFSZ keeps its usual action: the program itself makes the signal a
+// failed write, which it reports.
 RunResult run_with_file_limit(int kib, std::vector<std::string> argv, const std::string& cwd = "") {
-    argv.insert(argv.begin(), {"sh", "-c", "trap '' XFSZ; ulimit -f " + std::to_string(2 * kib) + "; exec \"$0\" \"$@\""});
+    argv.insert(argv.begin(), {"sh", "-c", "ulimit -f " + std::to_string(2 * kib) + "; exec \"$0\" \"$@\""});
     return run_command(argv, cwd);
 }
 
@@ -91,6 +93,30 @@ TEST(SafeOutput, AFailedWriteKeepsTheEarlierDocumentInEveryProgram) {
         EXPECT_EQ(run.exit_code, 1);
         EXPECT_EQ(read_file(dir / c.output), "the earlier good document") << "a failed document replaces nothing";
         EXPECT_EQ(files_under(dir / c.program), before) << "no temporary or cut file stays";
+    }
+}
+
+TEST(SafeOutput, LeftoverTemporaryFilesNeverMakeAProgramFail) {
+    // A folder holding the names a count from 0 would try first, as killed runs
+    // of the past left them.
+    TempDir dir;
+    for (const Conversion& c : one_conversion_each(dir)) {
+        SCOPED_TRACE(c.program);
+        const std::string folder = fs::path(dir / c.output).parent_path().string();
+        for (unsigned n = 0; n < 1000; ++n) {
+            char name[32];
+            std::snprintf(name, sizeof name, "/.~%08x.tmp", n);
+            ASSERT_TRUE(write_file(folder + name, "left by a killed run"));
+        }
+        const std::vector<std::string> before = files_under(dir / c.program);
+        const RunResult run = run_command({suite_program(c.program), dir / c.argument});
+        EXPECT_TRUE(error_lines(run).empty()) << run.err;
+        EXPECT_EQ(run.exit_code, 0);
+        std::vector<std::string> after = files_under(dir / c.program);
+        after.erase(std::remove(after.begin(), after.end(), fs::relative(dir / c.output, dir / c.program).string()),
+                    after.end());
+        EXPECT_EQ(after, before) << "the leftovers stay as they were, and nothing new but the document";
+        EXPECT_TRUE(PassesIndependentReaders(dir / c.output));
     }
 }
 

@@ -12,5 +12,7 @@ bool is_directory(const std::string& path);
 std::vector<std::string> list_folder(const std::string& path);
 // The number of times `needle` occurs in `haystack`.
 std::size_t count_occurrences(const std::string& haystack, const std::string& needle);
+// `size` random bytes, the same for the same seed.
+std::string noise(std::size_t size, unsigned seed);
 // UTF-8 of a UTF-16 literal, for building names in tests.
 std::string utf8(const std::u16string& text);

@@ -97,7 +97,8 @@ int main(int argc, char** argv) {
         return plat::exit_code();
     }
     if (args[1] == u"ask" && args.size() == 3) {
-        std::printf("%s\n", plat::ask_yes_no(u"\x5FA9\x5143", args[2].c_str(), u"Overwrite?") ? "yes" : "no");
+        const plat::Answer answer = plat::ask_yes_no(u"\x5FA9\x5143", args[2].c_str(), u"Overwrite?");
+        std::printf("%s\n", answer == plat::Answer::yes ? "yes" : answer == plat::Answer::no ? "no" : "not asked");
         return 0;
     }
     if (args[1] == u"version" && args.size() == 3) {

@@ -1,0 +1,17 @@
+// Windows: the programs have no console, and no signal ends them half-way that a
+// handler could clean up after, so there is nothing to record.
+#include "interruption.h"
+
+namespace plat {
+
+InterruptionsHeld::InterruptionsHeld() = default;
+InterruptionsHeld::~InterruptionsHeld() = default;
+
+bool removal_record(RemovalRecord& record, const char16_t*, RemovalKind) {
+    removal_forget(record);
+    return true;
+}
+
+void removal_forget(RemovalRecord& record) { record.slot_ = -1; }
+
+}  // namespace plat

@@ -1,0 +1,217 @@
+// Runs ended by SIGINT, SIGTERM or SIGHUP before, during and after their
+// writing: no temporary file stays, an earlier output is never damaged, and a
+// document taken apart leaves its folder whole or not at all. Each signal meets
+// each moment many times, so that it falls at many points of the work.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <string.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tests/support/files.h"
+#include "tests/support/interrupt.h"
+#include "tests/support/jpeg_fixture.h"
+#include "tests/support/pdf_check.h"
+#include "tests/support/run_program.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
+constexpr int kRounds = 20;
+
+// A moment to interrupt a run at; an empty test means as soon as the program runs.
+struct Moment {
+    const char* name;
+    std::function<bool()> reached;
+    bool first_finished;  // the first of the run's two outputs is done by then
+};
+
+// The names of temporary files anywhere below `root`.
+std::vector<std::string> temporary_files_below(const std::string& root) {
+    std::vector<std::string> found;
+    for (const auto& entry : fs::recursive_directory_iterator(root))
+        if (entry.path().filename().string().rfind(".~", 0) == 0) found.push_back(entry.path().string());
+    return found;
+}
+
+bool holds_temporary_file(const std::string& folder) {
+    for (const std::string& name : list_folder(folder))
+        if (name.rfind(".~", 0) == 0) return true;
+    return false;
+}
+
+// Two documents that differ only in their dates (the time of writing, where the
+// file system keeps no creation time) are the same document.
+std::string without_dates(std::string pdf) {
+    for (std::size_t at = pdf.find("(D:"); at != std::string::npos; at = pdf.find("(D:", at + 1))
+        for (std::size_t i = at + 3; i < pdf.size() && pdf[i] != ')'; ++i) pdf[i] = '0';
+    return pdf;
+}
+
+// Runs `argv` interrupted at every moment by every signal, kRounds times each,
+// calling `prepare` before and `check` after each run. Every run must end by
+// its signal or finish cleanly, print nothing, and leave no temporary file.
+void interrupt_everywhere(const TempDir& dir, const std::vector<std::string>& argv, const std::vector<Moment>& moments,
+                          const std::function<void()>& prepare,
+                          const std::function<void(const Moment&, const InterruptedRun&)>& check) {
+    for (const Moment& moment : moments) {
+        for (int signal : kSignals) {
+            SCOPED_TRACE(std::string(strsignal(signal)) + " " + moment.name);
+            int interrupted = 0;
+            for (int round = 0; round < kRounds; ++round) {
+                SCOPED_TRACE("round " + std::to_string(round));
+                prepare();
+                const InterruptedRun run = interrupt_at(argv, signal, moment.reached, dir.path());
+                if (run.by_signal) {
+                    ++interrupted;
+                    EXPECT_EQ(run.signal, signal) << "the program ends with the signal's usual status";
+                } else {
+                    EXPECT_EQ(run.exit_code, 0) << run.err;
+                }
+                EXPECT_EQ(run.err, "") << "an interruption is no failure to report";
+                EXPECT_EQ(temporary_files_below(dir.path()), std::vector<std::string>{});
+                check(moment, run);
+                if (::testing::Test::HasFailure()) return;  // one round's story is enough
+            }
+            EXPECT_GT(interrupted, 0) << "no run was ever interrupted at this moment";
+        }
+    }
+}
+
+TEST(Interruption, AnEarlierOutputStaysWholeAndNoTemporaryFileIsLeft) {
+    // veil writes two large documents over earlier ones; "after" falls between them.
+    TempDir dir;
+    const std::vector<std::string> names = {"a", "b"};
+    for (std::size_t i = 0; i < names.size(); ++i)
+        ASSERT_TRUE(write_file(dir / (names[i] + ".bin"), noise(16u << 20, static_cast<unsigned>(i + 1))));
+    const std::vector<std::string> argv = {suite_program("veil"), "a.bin", "b.bin"};
+    ASSERT_EQ(run_command(argv, dir.path()).exit_code, 0);
+    std::map<std::string, std::string> finished;
+    for (const std::string& name : names) {
+        ASSERT_TRUE(PassesIndependentReaders(dir / (name + ".pdf")));
+        finished[name] = without_dates(read_file(dir / (name + ".pdf")));
+    }
+
+    const std::vector<Moment> moments = {
+        {"before the writing", {}, false},
+        {"while a.pdf is written", [&] { return holds_temporary_file(dir.path()); }, false},
+        {"after a.pdf, while b.pdf is written",
+         [&] { return fs::file_size(dir / "a.pdf") > 100 && holds_temporary_file(dir.path()); }, true},
+    };
+    const auto prepare = [&] {
+        for (const std::string& name : names) write_file(dir / (name + ".pdf"), "the earlier document " + name);
+    };
+    const auto check = [&](const Moment& moment, const InterruptedRun& run) {
+        for (const std::string& name : names) {
+            const std::string pdf = read_file(dir / (name + ".pdf"));
+            EXPECT_TRUE(pdf == "the earlier document " + name || without_dates(pdf) == finished[name])
+                << name << ".pdf is neither the earlier document nor the whole new one (" << pdf.size() << " bytes)";
+        }
+        if (moment.first_finished && run.moment_reached) {
+            EXPECT_TRUE(without_dates(read_file(dir / "a.pdf")) == finished["a"]) << "a finished document stays";
+        }
+        EXPECT_EQ(list_folder(dir.path()), (std::vector<std::string>{"a.bin", "a.pdf", "b.bin", "b.pdf"}));
+    };
+    interrupt_everywhere(dir, argv, moments, prepare, check);
+}
+
+TEST(Interruption, ADocumentTakenApartLeavesItsFolderWholeOrNotAtAll) {
+    // combine takes two documents apart into new folders; "after" falls between them.
+    TempDir dir;
+    std::map<std::string, std::map<std::string, std::string>> photos;  // folder, name, bytes
+    unsigned seed = 1;
+    for (const std::string folder : {"album", "later"}) {
+        fs::create_directories(dir / folder);
+        for (int i = 0; i < 12; ++i) {
+            JpegOptions options;
+            options.width = 800;
+            options.height = 600;
+            options.noise = true;
+            options.seed = seed++;
+            const std::string name = "p" + std::to_string(i) + ".jpg";
+            photos[folder][name] = make_jpeg(options);
+            ASSERT_TRUE(write_file(dir / (folder + "/" + name), photos[folder][name]));
+        }
+        ASSERT_EQ(run_command({suite_program("combine"), dir / folder}).exit_code, 0);
+        ASSERT_TRUE(PassesIndependentReaders(dir / (folder + ".pdf")));
+        fs::remove_all(dir / folder);
+    }
+    ASSERT_TRUE(write_file(dir / "notes.txt", "not ours"));
+
+    const std::vector<Moment> moments = {
+        {"before the writing", {}, false},
+        {"while album is filled", [&] { return !list_folder(dir / "album").empty(); }, false},
+        {"after album, while later is filled", [&] { return is_directory(dir / "later"); }, true},
+    };
+    const auto prepare = [&] {
+        fs::remove_all(dir / "album");
+        fs::remove_all(dir / "later");
+    };
+    const auto check = [&](const Moment& moment, const InterruptedRun& run) {
+        for (const auto& [folder, files] : photos) {
+            if (!is_directory(dir / folder)) continue;  // taken away again: fine
+            std::vector<std::string> names;
+            for (const auto& file : files) names.push_back(file.first);
+            EXPECT_EQ(list_folder(dir / folder), names) << folder << " is half-filled";
+            for (const auto& [name, bytes] : files)
+                EXPECT_TRUE(read_file(dir / (folder + "/" + name)) == bytes) << folder << "/" << name;
+        }
+        if (moment.first_finished && run.moment_reached) {
+            EXPECT_TRUE(is_directory(dir / "album")) << "a document taken apart before the signal stays";
+        }
+        EXPECT_EQ(read_file(dir / "notes.txt"), "not ours");
+    };
+    interrupt_everywhere(dir, {suite_program("combine"), "album.pdf", "later.pdf"}, moments, prepare, check);
+}
+
+TEST(Interruption, VeilRestoringTakesAwayWhatItRestoredAndNothingElse) {
+    // A document of two large photos, restored into its own folder: a.jpg, then b.jpg.
+    TempDir dir;
+    fs::create_directories(dir / "pair");
+    std::map<std::string, std::string> photos;
+    for (const char* name : {"a.jpg", "b.jpg"}) {
+        JpegOptions options;
+        options.width = 3200;
+        options.height = 2400;
+        options.noise = true;
+        options.seed = static_cast<unsigned>(photos.size() + 1);
+        photos[name] = make_jpeg(options);
+        ASSERT_TRUE(write_file(dir / (std::string("pair/") + name), photos[name]));
+    }
+    ASSERT_EQ(run_command({suite_program("combine"), dir / "pair"}).exit_code, 0);
+    ASSERT_TRUE(PassesIndependentReaders(dir / "pair.pdf"));
+    fs::remove_all(dir / "pair");
+    ASSERT_TRUE(write_file(dir / "notes.txt", "not ours"));
+
+    const std::vector<Moment> moments = {
+        {"before the writing", {}, false},
+        {"while a.jpg is written", [&] { return holds_temporary_file(dir.path()); }, false},
+        {"after a.jpg, while b.jpg is written",
+         [&] { return file_exists(dir / "a.jpg") && holds_temporary_file(dir.path()); }, true},
+    };
+    const auto prepare = [&] {
+        for (const auto& photo : photos) fs::remove(dir / photo.first);
+    };
+    const auto check = [&](const Moment&, const InterruptedRun&) {
+        // Both files or neither: an interrupted restoring takes a.jpg away again.
+        const bool restored = file_exists(dir / "a.jpg");
+        const std::vector<std::string> both = {"a.jpg", "b.jpg", "notes.txt", "pair.pdf"};
+        const std::vector<std::string> neither = {"notes.txt", "pair.pdf"};
+        EXPECT_EQ(list_folder(dir.path()), restored ? both : neither);
+        if (restored) {
+            for (const auto& [name, bytes] : photos) EXPECT_TRUE(read_file(dir / name) == bytes) << name << " is cut";
+        }
+        EXPECT_EQ(read_file(dir / "notes.txt"), "not ours");
+    };
+    interrupt_everywhere(dir, {suite_program("veil"), "pair.pdf"}, moments, prepare, check);
+}
+
+}  // namespace
