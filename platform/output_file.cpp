@@ -1,5 +1,7 @@
 #include "output_file.h"
 
+#include "path.h"
+
 namespace plat {
 
 namespace {
@@ -16,13 +18,21 @@ std::u16string folder_of(const char16_t* path) {
     return std::u16string(path, keep);
 }
 
-// ".~" and eight hex digits: short, so that a final name that just fits the
-// system's path limit still leaves room for its temporary name.
-std::u16string temporary_name(const std::u16string& folder, std::uint32_t number) {
+// ".~", eight random hex digits and ".tmp"; where the system's limit on a path
+// leaves less room beside the folder (Windows, 259 units), as many random hex
+// digits as fit, so that a final name that fits always has a temporary name
+// that fits too. Hex digits alone never form a device name or end in a dot.
+constexpr std::size_t kTemporaryNameLength = 14;
+
+std::u16string temporary_name(const std::u16string& folder, std::size_t length) {
     static constexpr char16_t kHex[] = u"0123456789abcdef";
-    std::u16string name = folder + u".~";
-    for (int shift = 28; shift >= 0; shift -= 4) name += kHex[(number >> shift) & 0xF];
-    return name + u".tmp";
+    std::u16string digits;
+    while (digits.size() < length) {
+        const std::uint32_t number = unpredictable_number();
+        for (int shift = 28; shift >= 0; shift -= 4) digits += kHex[(number >> shift) & 0xF];
+    }
+    if (length >= kTemporaryNameLength) return folder + u".~" + digits.substr(0, 8) + u".tmp";
+    return folder + digits.substr(0, length);
 }
 
 }  // namespace
@@ -33,8 +43,14 @@ bool output_create(OutputFile& out, const char16_t* final_path) {
     output_abandon(out);
     if (final_path == nullptr || final_path[0] == 0) return false;
     const std::u16string folder = folder_of(final_path);
+    // A file whose full path the system cannot take is not written at all, and
+    // its temporary name never needs more room than the final name.
+    const std::size_t room = name_room(folder.c_str());
+    const std::size_t final_length = wide_length(final_path) - folder.size();
+    if (final_length == 0 || final_length > room) return false;
+    const std::size_t length = room < kTemporaryNameLength ? room : kTemporaryNameLength;
     for (unsigned tries = 0; tries < kTemporaryNameTries; ++tries) {
-        const std::u16string name = temporary_name(folder, unpredictable_number());
+        const std::u16string name = temporary_name(folder, length);
         InterruptionsHeld held;  // the file never stands without its record
         if (!removal_record(out.removal_, name.c_str(), RemovalKind::file)) return false;
         if (file_open(out.file_, name.c_str(), OpenMode::create_new)) {

@@ -125,6 +125,10 @@ bool wildcard_match(const char16_t* pattern, const char16_t* name);
 // Empty when the current directory cannot be had or the result is longer than
 // the system takes (259 units on Windows).
 std::u16string full_path(const char16_t* path);
+// How many units the name of a new file in `folder` (empty: the current
+// directory) may have: on Windows what 259 units leave beside the folder's full
+// path (0 when that cannot be had), on Linux the longest name the system takes.
+std::size_t name_room(const char16_t* folder);
 // Every path made absolute now, before the process changes its directory; a path
 // that cannot be made absolute becomes empty.
 std::vector<std::u16string> full_paths(const std::vector<std::u16string>& paths);

@@ -184,6 +184,8 @@ bool file_rename(const char16_t* from, const char16_t* to, bool replace) {
     return true;
 }
 
+std::size_t name_room(const char16_t*) { return NAME_MAX; }  // a path as such has no limit here
+
 // ---- Path syntax -----------------------------------------------------------
 
 bool is_path_separator(char16_t c) { return c == u'/'; }

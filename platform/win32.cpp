@@ -247,6 +247,13 @@ std::u16string path_without_final_dots(const std::u16string& path) {
     return ends_in_dot_component(path) ? without_dot_components_by_name(path) : path;
 }
 
+std::size_t name_room(const char16_t* folder) {
+    const std::u16string full = full_path(folder[0] != 0 ? folder : u".");
+    if (full.empty()) return 0;
+    const std::size_t used = full.size() + (is_path_separator(full.back()) ? 0 : 1);
+    return used < kMaxPathUnits ? kMaxPathUnits - used : 0;
+}
+
 // ---- Path syntax -----------------------------------------------------------
 
 bool is_path_separator(char16_t c) { return c == u'\\' || c == u'/'; }

@@ -158,6 +158,59 @@ TEST(WindowsLongPaths, APhotoPastTheLimitIsReportedAndTheRunGoesOn) {
     EXPECT_TRUE(PassesIndependentReaders(work / "short.pdf"));
 }
 
+// A folder under `base` whose Windows full path is exactly `units` long.
+std::string folder_of_length(const std::string& base, std::size_t units) {
+    std::string folder = base;
+    while (windows_path(folder).size() + 1 + 100 < units) folder += "/" + std::string(99, 'd');
+    folder += "/" + std::string(units - windows_path(folder).size() - 1, 'e');
+    fs::create_directories(folder);
+    return folder;
+}
+
+// Every file whose full path fits 259 units is written, however little room its
+// folder leaves for a temporary name; a file whose full path would not fit is
+// reported and not written, also where the programs write inside a folder.
+TEST(WindowsLongPaths, EveryFileWhoseFullPathFitsIsWrittenAndNoOtherIs) {
+    SKIP_WITHOUT_WINDOWS_BUILD();
+    TempDir work;
+    // folio: F\a.jpg and F\a.pdf are 259 units.
+    const std::string tight = folder_of_length(work / "folio", 253);
+    fs::copy_file(kSamples + "colour.jpg", tight + "/a.jpg");
+    // index: G\index.pdf is 259 units; in H it would be 260.
+    const std::string fits = folder_of_length(work / "index-fits", 249);
+    const std::string over = folder_of_length(work / "index-over", 250);
+    for (const std::string& folder : {fits, over}) fs::copy_file(kSamples + "colour.jpg", folder + "/a.jpg");
+    // Taking apart: D\doc\a.jpg is 259 units, the longer label's file would not fit.
+    fs::create_directories(work / "doc");
+    fs::copy_file(kSamples + "colour.jpg", work / "doc/a.jpg");
+    fs::copy_file(kSamples + "toned.jpg", work / "doc/a-longer-name.jpg");
+    ASSERT_EQ(0, run_command({suite_program("combine"), work / "doc"}).exit_code);
+    const std::string into = folder_of_length(work / "extract", 249);
+    fs::rename(work / "doc.pdf", into + "/doc.pdf");
+
+    RunResult run;
+    std::vector<MessageBoxCall> boxes = run_windows_boxes({"folio", windows_path(tight + "/a.jpg")}, &run);
+    EXPECT_EQ(0, run.exit_code);
+    EXPECT_TRUE(boxes.empty()) << "folio: expected no box, got" << describe(boxes);
+    EXPECT_TRUE(PassesIndependentReaders(tight + "/a.pdf"));
+    EXPECT_EQ((std::vector<std::string>{"a.jpg", "a.pdf"}), list_folder(tight));
+
+    boxes = run_windows_boxes({"index", windows_path(fits), windows_path(over)}, &run);
+    EXPECT_EQ(1, run.exit_code);
+    ASSERT_EQ(1u, boxes.size()) << "index: expected one box, got" << describe(boxes);
+    EXPECT_EQ("Index Error", boxes[0].caption);
+    EXPECT_EQ(windows_path(over).substr(0, boxes[0].text.size()), boxes[0].text);
+    EXPECT_TRUE(PassesIndependentReaders(fits + "/index.pdf"));
+    EXPECT_EQ(std::vector<std::string>{"a.jpg"}, list_folder(over)) << "no sheet, no temporary file";
+
+    boxes = run_windows_boxes({"combine", windows_path(into + "/doc.pdf")}, &run);
+    EXPECT_EQ(1, run.exit_code);
+    ASSERT_EQ(1u, boxes.size()) << "combine: expected one box, got" << describe(boxes);
+    EXPECT_EQ("Combine Error", boxes[0].caption);
+    EXPECT_EQ(std::vector<std::string>{"a.jpg"}, list_folder(into + "/doc"));
+    EXPECT_TRUE(read_file(work / "doc/a.jpg") == read_file(into + "/doc/a.jpg"));
+}
+
 }  // namespace
 
 namespace {
