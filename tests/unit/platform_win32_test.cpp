@@ -48,22 +48,23 @@ std::vector<std::string> lines_of(const std::string& out) {
 
 // ---- Files -------------------------------------------------------------------
 
-TEST(Sharing, AFileHeldOpenCannotBeOpenedAgainUntilClosed) {
+TEST(Sharing, AnInputIsSharedForReadingOnlyAndAnOutputWithNobody) {
     TempDir dir;
     write_file(dir / "held.jpg", "photo");
     const std::u16string path = wide(dir / "held.jpg");
     plat::File held, second;
     ASSERT_TRUE(plat::file_open(held, path.c_str(), plat::OpenMode::read_existing));
-    EXPECT_FALSE(plat::file_open(second, path.c_str(), plat::OpenMode::read_existing))
-        << "a second open of a file held without sharing must fail";
-    const RunResult other = run_command({probe_path(), "created", dir / "held.jpg"});
-    EXPECT_EQ(other.exit_code, 1) << "another process must not open it either; it printed " << other.out;
-    EXPECT_EQ(read_file(dir / "held.jpg"), "") << "not even the C library reads it";
-    ASSERT_TRUE(plat::file_close(held));
-    EXPECT_TRUE(plat::file_open(second, path.c_str(), plat::OpenMode::read_existing));
+    EXPECT_TRUE(plat::file_open(second, path.c_str(), plat::OpenMode::read_existing))
+        << "another reader (a viewer) may open a photo while it is read";
     plat::file_close(second);
+    const RunResult other = run_command({probe_path(), "created", dir / "held.jpg"});
+    EXPECT_EQ(other.exit_code, 0) << "another process reads it too; it printed " << other.out;
+    EXPECT_FALSE(write_file(dir / "held.jpg", "changed")) << "nobody writes it while it is read";
+    EXPECT_FALSE(plat::file_remove(path.c_str())) << "nobody deletes it while it is read";
+    ASSERT_TRUE(plat::file_close(held));
+    EXPECT_EQ(read_file(dir / "held.jpg"), "photo");
 
-    // An output being written is just as closed to others.
+    // An output being written is closed to every other open.
     plat::OutputFile out;
     ASSERT_TRUE(plat::output_create(out, wide(dir / "out.pdf").c_str()));
     std::vector<std::string> names = list_folder(dir.path());
