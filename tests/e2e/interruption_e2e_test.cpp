@@ -91,7 +91,7 @@ TEST(Interruption, AnEarlierOutputStaysWholeAndNoTemporaryFileIsLeft) {
     TempDir dir;
     const std::vector<std::string> names = {"a", "b"};
     for (std::size_t i = 0; i < names.size(); ++i)
-        ASSERT_TRUE(write_file(dir / (names[i] + ".bin"), noise(16u << 20, static_cast<unsigned>(i + 1))));
+        ASSERT_TRUE(write_file(dir / (names[i] + ".bin"), noise(8u << 20, static_cast<unsigned>(i + 1))));
     const std::vector<std::string> argv = {suite_program("veil"), "a.bin", "b.bin"};
     ASSERT_EQ(run_command(argv, dir.path()).exit_code, 0);
     std::map<std::string, std::string> finished;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <random>
 
 #include "platform/platform.h"
@@ -16,8 +15,13 @@ std::filesystem::path native(const std::string& path) { return std::filesystem::
 }  // namespace
 
 std::string read_file(const std::string& path) {
+    // In large blocks: byte by byte, the tests' documents of many megabytes take
+    // seconds in the sanitizer build.
     std::ifstream in(native(path), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::string bytes;
+    char block[65536];
+    while (in.read(block, sizeof block) || in.gcount() > 0) bytes.append(block, static_cast<std::size_t>(in.gcount()));
+    return bytes;
 }
 
 bool write_file(const std::string& path, const std::string& bytes) {
