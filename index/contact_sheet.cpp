@@ -70,7 +70,14 @@ std::string sheet_page_content(const SheetGrid& grid, const PageEntry* images, c
     for (int r = 0; r < grid.rows && j < count; ++r) {
         for (int c = 0; c < grid.columns && j < count; ++c, ++j) {
             const PageEntry& image = images[j];
-            pdf_escape_ansi(caption, image.name);
+            // A control character in a name has no glyph: the caption shows '?'
+            // there, as for a character the code page lacks.
+            char16_t shown[kPageNameUnits];
+            std::size_t k = 0;
+            for (; image.name[k] != 0 && k + 1 < kPageNameUnits; ++k)
+                shown[k] = image.name[k] < 0x20 || image.name[k] == 0x7F ? u'?' : image.name[k];
+            shown[k] = 0;
+            pdf_escape_ansi(caption, shown);
             append_thumbnail(out, place_thumbnail(grid, r, c, image.width, image.height), j,
                              orientations ? orientations[j] : kOrientationUpright, caption);
         }

@@ -26,15 +26,31 @@ std::size_t convert_whole_characters(const char16_t* text, char* out, std::size_
 
 }  // namespace
 
-char* pdf_escape_ansi(char* out, const char16_t* text) {
-    char ansi[kAnsiBuffer];
-    if (plat::wide_to_ansi(text, ansi, sizeof ansi) == 0) convert_whole_characters(text, ansi, sizeof ansi);
-
+char* pdf_escape_literal(char* out, const char* bytes, bool line_ends) {
     std::size_t used = 0;
-    for (const char* p = ansi; *p != 0; ++p) {
+    for (const char* p = bytes; *p != 0; ++p) {
+        if (line_ends && (*p == '\r' || *p == '\n')) {
+            out[used++] = '\\';
+            out[used++] = *p == '\r' ? 'r' : 'n';
+            continue;
+        }
         if (*p == '(' || *p == ')' || *p == '\\') out[used++] = '\\';
         out[used++] = *p;
     }
     out[used] = 0;
     return out;
 }
+
+namespace {
+
+char* escape_in_code_page(char* out, const char16_t* text, bool line_ends) {
+    char ansi[kAnsiBuffer];
+    if (plat::wide_to_ansi(text, ansi, sizeof ansi) == 0) convert_whole_characters(text, ansi, sizeof ansi);
+    return pdf_escape_literal(out, ansi, line_ends);
+}
+
+}  // namespace
+
+char* pdf_escape_ansi(char* out, const char16_t* text) { return escape_in_code_page(out, text, false); }
+
+char* pdf_escape_ansi_name(char* out, const char16_t* name) { return escape_in_code_page(out, name, true); }

@@ -44,7 +44,7 @@ bool format_file_entry(char (&entry)[kImageEntryBuffer], const plat::PathParts& 
     char16_t name[plat::kPathCapacity];
     if (!plat::path_join(name, parts.base, parts.ext)) return false;
     char escaped[kAnsiEscapedBuffer];
-    pdf_escape_ansi(escaped, name);
+    pdf_escape_ansi_name(escaped, name);
     return format_entry(entry, "/F (%s)\r/FFilter /DCTDecode\r", escaped);
 }
 

@@ -164,6 +164,38 @@ TEST(IndexProgramTest, ThumbnailsKeepTheirShapeAndOrderByCodeUnits) {
     EXPECT_NE(pdf_object_text(pdf, 10).find("/Width 48 /Height 64"), std::string::npos) << "B.jpg's thumbnail";
 }
 
+// Each link leads to its own photo as an independent reader reads it back: a
+// line end in a name is escaped (a raw carriage return reads as a line feed),
+// and a name whose bytes are not UTF-8 is given by those very bytes.
+TEST(IndexProgramTest, EveryLinkNamesItsOwnPhoto) {
+    TempDir dir;
+    const std::string folder = dir / "odd names";
+    const std::vector<std::string> names = {"a(1).jpg", "cr\rname.jpg", "lf\nname.jpg", "crlf\r\nname.jpg",
+                                            "latin1 \xE9t\xE9.jpg", "tab\tname.jpg"};
+    std::filesystem::create_directories(folder);
+    for (const std::string& name : names) add_photo(folder + "/" + name);
+    const RunResult run = run_index({folder});
+    EXPECT_TRUE(error_lines(run).empty()) << run.err;
+    ASSERT_TRUE(PassesIndependentReaders(folder + "/index.pdf"));
+
+    const std::vector<LinkedFile> links = qpdf_link_files(folder + "/index.pdf");
+    ASSERT_EQ(links.size(), names.size());
+    std::vector<std::string> reached;
+    for (const LinkedFile& link : links) {
+        SCOPED_TRACE(link.f);
+        EXPECT_TRUE(file_exists(folder + "/" + link.f)) << "/F names no photo";
+        reached.push_back(link.f);
+        if (link.f.find('\xE9') != std::string::npos)
+            EXPECT_EQ(link.uf, "") << "no Unicode text names a file whose name is not UTF-8";
+        else
+            EXPECT_EQ(link.uf, link.f) << "/UF names the same photo";
+    }
+    std::vector<std::string> expected = names;
+    std::sort(expected.begin(), expected.end());
+    std::sort(reached.begin(), reached.end());
+    EXPECT_EQ(reached, expected) << "each photo is reached by one link";
+}
+
 TEST(IndexProgramTest, AtMostThreeHundredPhotosOnEightPages) {
     TempDir dir;
     add_photos(dir / "many", 301);

@@ -106,6 +106,55 @@ std::string pdfinfo_field(const std::string& pdf_path, const std::string& field)
     return std::string();
 }
 
+namespace {
+
+// The zero-separated fields a script printed.
+std::vector<std::string> zero_separated(const std::string& text) {
+    std::vector<std::string> fields;
+    std::string current;
+    for (char c : text) {
+        if (c == '\0') {
+            fields.push_back(current);
+            current.clear();
+        } else {
+            current += c;
+        }
+    }
+    return fields;
+}
+
+// Runs a python script over qpdf's JSON of `pdf_path` (with `qpdf_options`).
+std::string python_over_qpdf_json(const std::string& pdf_path, const std::vector<std::string>& qpdf_options,
+                                  const char* script) {
+    TempDir scratch;
+    write_file(scratch / "script.py", script);
+    std::vector<std::string> qpdf = {"qpdf", "--json"};
+    qpdf.insert(qpdf.end(), qpdf_options.begin(), qpdf_options.end());
+    qpdf.push_back(pdf_path);
+    write_file(scratch / "qpdf.json", run_command(qpdf).out);
+    return run_command({"sh", "-c", "python3 " + scratch / "script.py" + " < " + scratch / "qpdf.json"}).out;
+}
+
+}  // namespace
+
+std::vector<LinkedFile> qpdf_link_files(const std::string& pdf_path) {
+    const char* script =
+        "import json,sys\n"
+        "d=json.load(sys.stdin)['qpdf'][1]\n"
+        "def raw(s):\n"
+        "  return bytes.fromhex(s[2:]) if s.startswith('b:') else s[2:].encode('latin-1','replace')\n"
+        "for k in sorted(d, key=lambda k: int(k.split(':')[1].split()[0]) if k.startswith('obj:') else 0):\n"
+        "  v=d[k].get('value') if isinstance(d[k],dict) else None\n"
+        "  if not isinstance(v,dict) or v.get('/Subtype')!='/Link': continue\n"
+        "  f=v['/A']['/F']\n"
+        "  uf=f.get('/UF','u:')\n"
+        "  sys.stdout.buffer.write(raw(f['/F'])+b'\\0'+uf[2:].encode('utf-8','surrogateescape')+b'\\0')\n";
+    const std::vector<std::string> fields = zero_separated(python_over_qpdf_json(pdf_path, {}, script));
+    std::vector<LinkedFile> links;
+    for (std::size_t i = 0; i + 1 < fields.size(); i += 2) links.push_back({fields[i], fields[i + 1]});
+    return links;
+}
+
 std::vector<std::string> qpdf_page_labels(const std::string& pdf_path) {
     // qpdf reads the labels; python's json module takes its JSON apart.
     const char* script =
@@ -115,22 +164,7 @@ std::vector<std::string> qpdf_page_labels(const std::string& pdf_path) {
         "  v=e['label'].get('/P','')\n"
         "  v=v[2:] if v.startswith('u:') else v\n"
         "  sys.stdout.buffer.write(v.encode('utf-8','surrogateescape')+b'\\0')\n";
-    TempDir scratch;
-    write_file(scratch / "labels.py", script);
-    RunResult json = run_command({"qpdf", "--json", "--json-key=pagelabels", pdf_path});
-    write_file(scratch / "labels.json", json.out);
-    RunResult py = run_command({"sh", "-c", "python3 " + scratch / "labels.py" + " < " + scratch / "labels.json"});
-    std::vector<std::string> labels;
-    std::string current;
-    for (char c : py.out) {
-        if (c == '\0') {
-            labels.push_back(current);
-            current.clear();
-        } else {
-            current += c;
-        }
-    }
-    return labels;
+    return zero_separated(python_over_qpdf_json(pdf_path, {"--json-key=pagelabels"}, script));
 }
 
 Raster render_page(const std::string& pdf_path, int page, int dpi, bool with_mutool) {

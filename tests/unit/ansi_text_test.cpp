@@ -54,6 +54,23 @@ TEST(AnsiText, ConvertsAndEscapes) {
     }
 }
 
+// A file name also escapes its line ends, which a reader would otherwise turn
+// into one line feed; a name of nothing but line ends still fits the buffer.
+TEST(AnsiText, FileNamesKeepTheirLineEnds) {
+    const std::vector<std::pair<std::u16string, std::string>> cases = {
+        {u"a(1).jpg", "a\\(1\\).jpg"},
+        {u"cr\rlf\ncrlf\r\ntab\t.jpg", "cr\\rlf\\ncrlf\\r\\ntab\t.jpg"},
+        {std::u16string(259, u'\r'), [] { std::string s; for (int i = 0; i < 259; ++i) s += "\\r"; return s; }()},
+    };
+    for (const auto& [name, expected] : cases) {
+        char buffer[kAnsiEscapedBuffer + 16];
+        std::memset(buffer, '#', sizeof buffer);
+        EXPECT_EQ(buffer, pdf_escape_ansi_name(buffer, name.c_str()));
+        EXPECT_EQ(expected, std::string(buffer));
+        for (std::size_t i = kAnsiEscapedBuffer; i < sizeof buffer; ++i) EXPECT_EQ('#', buffer[i]) << "wrote past the buffer";
+    }
+}
+
 // Where the systems' code pages differ (a character outside the BMP: one '?' on
 // Linux, one per UTF-16 unit on Windows; the yen sign: 0x5C through glibc, '?' on
 // Windows), the text is what the layer's conversion gives, each backslash escaped.
