@@ -40,22 +40,49 @@ std::size_t without_cut_character(const unsigned char* bytes, std::size_t size) 
     return size - (lead - 1) < length ? lead - 1 : size;
 }
 
-// Valid UTF-8 holding at least one character beyond ASCII: text written by a
-// Linux editor, which CP932 text practically never is.
-bool is_utf8_beyond_ascii(const unsigned char* bytes, std::size_t size) {
+constexpr char16_t kFirstThreeByteCharacter = 0x800;
+constexpr unsigned char kFirstHalfWidthKatakana = 0xA1;  // as CP932 bytes
+constexpr unsigned char kLastHalfWidthKatakana = 0xDF;
+
+bool is_half_width_katakana_byte(unsigned char byte) {
+    return byte >= kFirstHalfWidthKatakana && byte <= kLastHalfWidthKatakana;
+}
+
+// Whether the code page holds `c` itself, not a '?' in its place.
+bool in_code_page(char16_t c) {
+    const char16_t one[2] = {c, 0};
+    char bytes[8];
+    const std::size_t produced = plat::wide_to_ansi(one, bytes, sizeof bytes);
+    return produced >= 2 && !(produced == 2 && bytes[0] == '?');
+}
+
+// Text that is valid UTF-8 and means in UTF-8 what its writer meant. Every
+// character of three or four bytes (all of Japanese) says so at once. Two-byte
+// characters alone are no proof: their bytes are also pairs of CP932's
+// half-width katakana (CA B2 is both ﾊｲ and U+02B2), so a file whose bytes
+// beyond ASCII are all half-width katakana stays CP932, as it always was read;
+// otherwise it is UTF-8 when the code page can show every character of it.
+bool reads_as_utf8(const unsigned char* bytes, std::size_t size) {
     const std::u16string wide = plat::utf8_to_utf16(std::string(reinterpret_cast<const char*>(bytes), size));
-    bool beyond_ascii = false;
+    bool beyond_ascii = false, longer_than_two_bytes = false, all_shown = true;
     for (std::size_t i = 0; i < wide.size(); ++i) {
+        if (is_escaped_byte(wide[i])) return false;
         if (is_high_surrogate(wide[i]) && i + 1 < wide.size() && is_low_surrogate(wide[i + 1])) {
-            beyond_ascii = true;
+            longer_than_two_bytes = true;
             ++i;
-        } else if (is_escaped_byte(wide[i])) {
-            return false;
+        } else if (wide[i] >= kFirstThreeByteCharacter) {
+            longer_than_two_bytes = true;
         } else if (wide[i] >= 0x80) {
             beyond_ascii = true;
+            all_shown = all_shown && in_code_page(wide[i]);
         }
     }
-    return beyond_ascii;
+    if (longer_than_two_bytes) return true;
+    if (!beyond_ascii) return false;  // ASCII reads the same either way
+    bool all_katakana = true;
+    for (std::size_t i = 0; i < size && all_katakana; ++i)
+        all_katakana = bytes[i] < 0x80 || is_half_width_katakana_byte(bytes[i]);
+    return !all_katakana && all_shown;
 }
 
 // One token as UTF-16 in `out` (room for kChartFileBytes units, which no token
@@ -127,7 +154,7 @@ long parse_chart_value(const unsigned char* p, const unsigned char* end) {
 
 ChartEncoding chart_encoding(const unsigned char* bytes, std::size_t size) {
     if (starts_with_mark(bytes, size)) return ChartEncoding::utf8;
-    return is_utf8_beyond_ascii(bytes, without_cut_character(bytes, size)) ? ChartEncoding::utf8 : ChartEncoding::ansi;
+    return reads_as_utf8(bytes, without_cut_character(bytes, size)) ? ChartEncoding::utf8 : ChartEncoding::ansi;
 }
 
 void parse_chart_data(ChartData& data, const unsigned char* bytes, std::size_t size) {

@@ -25,9 +25,10 @@ struct ChartData {
 enum class ChartEncoding { ansi, utf8 };
 
 // How a data file's bytes are read: UTF-8 when they start with its byte-order
-// mark, or are valid UTF-8 with at least one character beyond ASCII (a
-// character cut by the end of a full kChartFileBytes head does not count
-// against it); else the ANSI code page, CP932.
+// mark, or are valid UTF-8 (a character cut by the end of a full
+// kChartFileBytes head does not count against it) holding a character of three
+// or four bytes, or two-byte characters that the code page shows and whose
+// bytes are not all CP932's half-width katakana; else the ANSI code page, CP932.
 ChartEncoding chart_encoding(const unsigned char* bytes, std::size_t size);
 
 // Fills `data` from the bytes of a data file, in the encoding chart_encoding

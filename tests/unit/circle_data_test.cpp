@@ -141,8 +141,8 @@ TEST(ChartDataTest, TextIsShiftJis) {
     EXPECT_EQ(chart_item_count(data), 2);
 }
 
-// UTF-8 files (a byte-order mark, or valid UTF-8 beyond ASCII) are decoded as
-// UTF-8; every other file is read as CP932, as it always was.
+// UTF-8 files (a byte-order mark, or valid UTF-8 that cannot be CP932 text) are
+// decoded as UTF-8; every other file is read as CP932, as it always was.
 TEST(ChartDataTest, TextIsUtf8WhenMarkedOrValidBeyondAscii) {
     struct Case {
         const char* name;
@@ -159,7 +159,17 @@ TEST(ChartDataTest, TextIsUtf8WhenMarkedOrValidBeyondAscii) {
          u"\x65E5\x672C", u"\x8868"},
         {"Japanese without a mark", "\xE5\x86\x86\xE3\x82\xB0\xE3\x83\xA9\xE3\x83\x95\n\xE6\x97\xA5\xE6\x9C\xAC\n70\n",
          ChartEncoding::utf8, u"\x5186\x30B0\x30E9\x30D5", u"\x65E5\x672C"},
-        {"one accented letter is enough", "Caf\xC3\xA9s\nNorth\n60\n", ChartEncoding::utf8, u"Caf\xE9s", u"North"},
+        {"Cyrillic the code page shows", "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82\nNorth\n60\n",
+         ChartEncoding::utf8, u"\x041F\x0440\x0438\x0432\x0435\x0442", u"North"},
+        {"kana mixed with ASCII", "Q1 \xE3\x81\x8B\xE3\x81\xAA\nA\xE7\xA4\xBE\n60\n", ChartEncoding::utf8,
+         u"Q1 \x304B\x306A", u"A\x793E"},
+        // The bytes of "é" in UTF-8 are also ﾃｩ in CP932: without a mark, CP932.
+        {"an accented letter alone needs the mark", "Caf\xC3\xA9s\nNorth\n60\n", ChartEncoding::ansi,
+         u"Caf\xFF83\xFF69s", u"North"},
+        {"the accented letter with the mark", "\xEF\xBB\xBF" "Caf\xC3\xA9s\nNorth\n60\n", ChartEncoding::utf8,
+         u"Caf\xE9s", u"North"},
+        {"two-byte characters the code page lacks", "Stra\xC3\x9F" "e\nNorth\n60\n", ChartEncoding::ansi,
+         u"Stra\xFF83\x6B79", u"North"},  // C3 is ﾃ, 9F 65 a kanji
         {"a character beyond the BMP is a surrogate pair", "Pie\n\xF0\x9F\x8D\xB0\n60\n", ChartEncoding::utf8, u"Pie",
          u"\xD83C\xDF70"},
         {"Shift-JIS is not UTF-8", "\x93\xFA\x96\x7B\n\x95\x5C\n30\n", ChartEncoding::ansi, u"\x65E5\x672C", u"\x8868"},
@@ -179,6 +189,29 @@ TEST(ChartDataTest, TextIsUtf8WhenMarkedOrValidBeyondAscii) {
         EXPECT_EQ(u8(data.labels[0]), utf8(c.label));
         expect_inside_pool(data);
     }
+}
+
+// Every label of two half-width katakana, written as CP932 files have always
+// been written, keeps its meaning, though some 930 of the 3,969 pairs are also
+// valid UTF-8 (CA B2 is ﾊｲ, and the two-byte form of U+02B2).
+TEST(ChartDataTest, EveryTwoKatakanaLabelStaysShiftJis) {
+    int valid_utf8 = 0;
+    for (unsigned first = 0xA1; first <= 0xDF; ++first) {
+        for (unsigned second = 0xA1; second <= 0xDF; ++second) {
+            const std::string label = {static_cast<char>(first), static_cast<char>(second)};
+            const std::string bytes = "T\n" + label + "\n50\nB\n50\n";
+            const std::u16string expected = {static_cast<char16_t>(0xFF61 + first - 0xA1),
+                                             static_cast<char16_t>(0xFF61 + second - 0xA1)};
+            const std::u16string as_utf8 = plat::utf8_to_utf16(label);
+            if (as_utf8.size() == 1 && !(as_utf8[0] >= 0xDC80 && as_utf8[0] <= 0xDCFF)) ++valid_utf8;
+            const auto* data_bytes = reinterpret_cast<const unsigned char*>(bytes.data());
+            ASSERT_TRUE(chart_encoding(data_bytes, bytes.size()) == ChartEncoding::ansi) << std::hex << first << " " << second;
+            ChartData data;
+            parse(data, bytes);
+            ASSERT_EQ(std::u16string(data.labels[0]), expected) << std::hex << first << " " << second;
+        }
+    }
+    EXPECT_EQ(valid_utf8, 930) << "the pairs that are also UTF-8 are part of the table";
 }
 
 TEST(ChartDataTest, AUtf8CharacterCutAtByte512IsDropped) {
