@@ -3,10 +3,12 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "pdfwriter/jpeg_header.h"
+#include "pdfwriter/limits.h"
 #include "platform/platform.h"
 #include "tests/support/files.h"
 #include "tests/support/exif_fixture.h"
@@ -337,6 +339,56 @@ TEST_F(JpegHeader, TruncatedAndDamagedFilesAreSafe) {
                 EXPECT_NE(0, r.info.components) << at;
             }
         }
+    }
+}
+
+// Read calls this process has made so far (Linux counts them in /proc/self/io);
+// -1 where the count is not available.
+long long read_calls() {
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    long long value = 0;
+    while (io >> key >> value)
+        if (key == "syscr:") return value;
+    return -1;
+}
+
+// A header costs read calls by its bytes, one per block, never one per marker
+// or per small piece: junk and marker runs are read through the block.
+TEST_F(JpegHeader, ReadCallsGrowWithBytesNotMarkers) {
+    if (read_calls() < 0) GTEST_SKIP() << "no read count in /proc/self/io";
+    Bytes lengthless;
+    for (int i = 0; i < 100000; ++i) lengthless += marker(0x01);
+    Bytes comments;
+    for (int i = 0; i < 50000; ++i) comments += segment(0xFE, "x");
+    Bytes profile_run;
+    for (int i = 0; i < 2000; ++i) profile_run += icc_chunk(2, 2, Bytes(40, '\x01'));
+    const std::vector<std::pair<const char*, Bytes>> cases = {
+        {"a run of markers without length", kSoi + lengthless + frame(0xC0, 30, 20, 3) + scan()},
+        {"a run of short segments", kSoi + comments + frame(0xC0, 30, 20, 3) + scan()},
+        {"profile chunks without a first", photo(profile_run, 0xC0, 30, 20)},
+        {"4 MB of zeros before the start", Bytes(4 << 20, '\0') + photo(jfif(0, 1, 1), 0xC0, 30, 20)},
+        {"4 MB of 0xFF 0x00 before the start", [] {
+             Bytes junk;
+             for (int i = 0; i < (2 << 20); ++i) junk += Bytes("\xFF\x00", 2);
+             return junk;
+         }() + photo("", 0xC0, 30, 20)},
+    };
+    for (const auto& [name, bytes] : cases) {
+        SCOPED_TRACE(name);
+        const std::string path = dir / "photo.jpg";
+        ASSERT_TRUE(write_file(path, bytes));
+        const std::u16string wide = plat::utf8_to_utf16(path);
+        const long long before = read_calls();
+        Read r;
+        r.result = jpeg_read_info(wide.c_str(), &r.info, &r.profile);
+        const long long calls = read_calls() - before;
+        ASSERT_EQ(1, r.result);
+        EXPECT_EQ(30, r.info.width);
+        EXPECT_EQ(20, r.info.height);
+        // One call per block of the file, and a few for opening and the end.
+        const long long allowed = static_cast<long long>(bytes.size() / kHeaderReadBlock) + 8;
+        EXPECT_LE(calls, allowed) << bytes.size() << " bytes read with " << calls << " read calls";
     }
 }
 
