@@ -26,6 +26,12 @@ constexpr bool is_frame_marker(unsigned char code) {
     return code >= 0xC0 && code <= 0xCF && code != 0xC4 && code != 0xC8 && code != 0xCC;
 }
 
+// Whether a frame of this marker code and sample precision is one every PDF
+// reader must show; the file is refused otherwise.
+constexpr bool is_drawable_frame(unsigned char code, int precision) {
+    return (code == kJpegSof0 || code == kJpegSof1 || code == kJpegSof2) && precision == kJpegSamplePrecision;
+}
+
 // Markers without a length field: TEM and the restart markers.
 constexpr bool is_lengthless_marker(unsigned char code) {
     return code == kJpegTem || (code >= kJpegRst0 && code <= kJpegRst7);
@@ -88,6 +94,7 @@ bool find_start_of_image(BlockReader& in) {
 
 struct WalkState {
     int components = 0;
+    bool drawable = false;  // the frame's kind and precision (the last frame header counts)
     int width = 0;
     int height = 0;
     int density_unit = 0;
@@ -168,6 +175,7 @@ void walk_markers(BlockReader& in, bool want_profile, std::int64_t file_size, Wa
             state.height = plat::read_be16(frame + 3);
             state.width = plat::read_be16(frame + 5);
             state.components = frame[7];
+            state.drawable = is_drawable_frame(code, frame[2]);
             if (!block_skip(in, plat::read_be16(frame) - 8)) return;
         } else if (code == 0xE0) {
             unsigned char head[16];
@@ -252,7 +260,7 @@ int jpeg_frame_in_memory(const unsigned char* data, std::size_t size, int* width
             *height = plat::read_be16(p + 5);
             *width = plat::read_be16(p + 7);
             *components = p[9];
-            return *components > 0 ? 1 : 0;
+            return *components > 0 && is_drawable_frame(code, p[4]) ? 1 : 0;
         }
         p += 2 + length;
     }
@@ -275,7 +283,7 @@ int jpeg_read_info(const char16_t* path, JpegInfo* info, IccProfile* profile_out
         *profile_out = nullptr;
         if (block.data != nullptr && std::memcmp(block.data + 36, "acsp", 4) == 0) *profile_out = block.release();
     }
-    if (state.components == 0) return 0;
+    if (state.components == 0 || !state.drawable) return 0;
 
     info->components = state.components;
     info->width = state.width;

@@ -30,3 +30,10 @@ constexpr unsigned char kJpegTem = 0x01;   // no length follows
 constexpr unsigned char kJpegRst0 = 0xD0;  // restart markers 0 to 7: no length follows
 constexpr unsigned char kJpegRst7 = 0xD7;
 constexpr unsigned char kJpegSoi = 0xD8;
+// The frames every PDF reader must decode: Huffman-coded baseline, extended and
+// progressive, at 8 bits a sample. Other frames (lossless, hierarchical,
+// arithmetic-coded, 12-bit) some readers draw in part or not at all.
+constexpr unsigned char kJpegSof0 = 0xC0;  // baseline
+constexpr unsigned char kJpegSof1 = 0xC1;  // extended sequential, Huffman
+constexpr unsigned char kJpegSof2 = 0xC2;  // progressive, Huffman
+constexpr int kJpegSamplePrecision = 8;

@@ -33,8 +33,8 @@ Bytes jfif(int unit, int x_density, int y_density) {
 
 Bytes exif() { return segment(0xE1, Bytes("Exif\0\0", 6) + "MM" + Bytes(40, '\x11')); }
 
-Bytes frame(unsigned code, int width, int height, int components) {
-    Bytes body = "\x08" + be16(height) + be16(width) + static_cast<char>(components);
+Bytes frame(unsigned code, int width, int height, int components, int precision = 8) {
+    Bytes body = static_cast<char>(precision) + be16(height) + be16(width) + static_cast<char>(components);
     for (int i = 0; i < components; ++i) body += Bytes{static_cast<char>(i + 1), '\x11', '\0'};
     return segment(code, body);
 }
@@ -98,8 +98,6 @@ TEST_F(JpegHeader, FrameAndPageSize) {
         {"baseline without density", photo(jfif(0, 1, 1)), 3, 640, 480, 640, 480},
         {"progressive", photo(jfif(0, 1, 1), 0xC2), 3, 640, 480, 640, 480},
         {"extended sequential", photo("", 0xC1, 10, 20), 3, 10, 20, 10, 20},
-        {"arithmetic progressive", photo("", 0xCA, 10, 20), 3, 10, 20, 10, 20},
-        {"lossless hierarchical", photo("", 0xCF, 10, 20), 3, 10, 20, 10, 20},
         {"300 dpi", photo(jfif(1, 300, 300), 0xC0, 3000, 2000), 3, 3000, 2000, 720, 480},
         {"300 dots per cm", photo(jfif(2, 300, 300), 0xC0, 3000, 4500), 3, 3000, 4500, 3000 * 72 / (300 * 2.54),
          4500 * 72 / (300 * 2.54)},
@@ -390,6 +388,56 @@ TEST_F(JpegHeader, ReadCallsGrowWithBytesNotMarkers) {
         const long long allowed = static_cast<long long>(bytes.size() / kHeaderReadBlock) + 8;
         EXPECT_LE(calls, allowed) << bytes.size() << " bytes read with " << calls << " read calls";
     }
+}
+
+// Only frames every PDF reader must decode are taken: 8-bit Huffman baseline,
+// extended and progressive. Anything else fails like a file without a frame,
+// in the file reader and in the reader of JPEGs held in memory (thumbnails).
+TEST_F(JpegHeader, OnlyFramesEveryReaderDrawsAreTaken) {
+    struct Case {
+        const char* name;
+        unsigned code;
+        int precision;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"baseline", 0xC0, 8, true},
+        {"extended sequential", 0xC1, 8, true},
+        {"progressive", 0xC2, 8, true},
+        {"lossless", 0xC3, 8, false},
+        {"hierarchical sequential", 0xC5, 8, false},
+        {"hierarchical progressive", 0xC6, 8, false},
+        {"hierarchical lossless", 0xC7, 8, false},
+        {"arithmetic extended", 0xC9, 8, false},
+        {"arithmetic progressive", 0xCA, 8, false},
+        {"arithmetic lossless", 0xCB, 8, false},
+        {"arithmetic hierarchical", 0xCD, 8, false},
+        {"arithmetic hierarchical progressive", 0xCE, 8, false},
+        {"arithmetic hierarchical lossless", 0xCF, 8, false},
+        {"12-bit extended", 0xC1, 12, false},
+        {"12-bit progressive", 0xC2, 12, false},
+        {"12-bit baseline", 0xC0, 12, false},
+        {"16-bit lossless", 0xC3, 16, false},
+        {"precision 0", 0xC0, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Bytes file = kSoi + jfif(1, 300, 300) + tables() + frame(c.code, 300, 600, 3, c.precision) + scan();
+        Read r;
+        read(file, r);
+        EXPECT_EQ(c.taken ? 1 : 0, r.result);
+        EXPECT_EQ(c.taken ? 3 : -7, r.info.components);
+        int width = 0, height = 0, components = 0;
+        const int in_memory = jpeg_frame_in_memory(reinterpret_cast<const unsigned char*>(file.data()), file.size(),
+                                                   &width, &height, &components);
+        EXPECT_EQ(c.taken ? 1 : 0, in_memory);
+    }
+    // The last frame header decides, as it gives the size.
+    Read later;
+    read(kSoi + frame(0xC0, 1, 2, 3) + frame(0xCA, 30, 40, 3) + scan(), later);
+    EXPECT_EQ(0, later.result) << "an arithmetic frame after a baseline one";
+    read(kSoi + frame(0xCA, 1, 2, 3) + frame(0xC2, 30, 40, 3) + scan(), later);
+    EXPECT_EQ(1, later.result) << "a progressive frame after an arithmetic one";
 }
 
 }  // namespace
