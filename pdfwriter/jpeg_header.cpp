@@ -11,6 +11,7 @@
 #include "block_reader.h"
 #include "exif.h"
 #include "limits.h"
+#include "page_size.h"
 #include "platform/path.h"
 #include "platform/platform.h"
 
@@ -293,5 +294,7 @@ int jpeg_read_info(const char16_t* path, JpegInfo* info, IccProfile* profile_out
     info->orientation = state.orientation;
     // The page holds the photograph the way up it is meant to be seen.
     if (orientation_swaps_sides(state.orientation)) std::swap(info->page_width, info->page_height);
+    // A page the photo's size, within what every reader opens; the image is scaled to it.
+    fit_page_size(&info->page_width, &info->page_height);
     return 1;
 }

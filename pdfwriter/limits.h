@@ -22,6 +22,9 @@ constexpr int kMaxPhotos = 300;                // pages of one combine document
 // object, a content stream and an image beside the catalog, information and
 // page tree, and object numbers end at kMaxObjectTable - 2.
 constexpr int kMaxDocumentPages = (kMaxObjectTable - 2 - 3) / 3;
+// The page sizes PDF 1.3 readers are required to handle, in points a side.
+constexpr double kMinPageSide = 3.0;
+constexpr double kMaxPageSide = 14400.0;
 constexpr long kMaxOffset = 2147483647L;       // offsets are signed 32-bit
 
 // JPEG marker codes (the byte after 0xFF), named as libjpeg's jdmarker.c names them.

@@ -116,7 +116,7 @@ TEST_F(JpegHeader, FrameAndPageSize) {
         {"later frame header wins", kSoi + frame(0xC0, 1, 2, 1) + frame(0xC2, 30, 40, 3) + scan(), 3, 30, 40, 30, 40},
         {"fill-free restart markers are stepped over", kSoi + marker(0xD0) + marker(0x01) + frame(0xC0, 8, 9, 3), 3, 8,
          9, 8, 9},
-        {"largest size", photo("", 0xC0, 65535, 65535), 3, 65535, 65535, 65535, 65535},
+        {"largest size", photo("", 0xC0, 65535, 65535), 3, 65535, 65535, 14400, 14400},
     };
     for (const SizeCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -438,6 +438,42 @@ TEST_F(JpegHeader, OnlyFramesEveryReaderDrawsAreTaken) {
     EXPECT_EQ(0, later.result) << "an arithmetic frame after a baseline one";
     read(kSoi + frame(0xCA, 1, 2, 3) + frame(0xC2, 30, 40, 3) + scan(), later);
     EXPECT_EQ(1, later.result) << "a progressive frame after an arithmetic one";
+}
+
+// Pages stay within the 3 to 14,400 units a side that every reader handles: the
+// page is scaled by one factor, the stored pixels stay as they are.
+TEST_F(JpegHeader, PagesStayWithinTheSizesEveryReaderHandles) {
+    struct Case {
+        const char* name;
+        Bytes before_frame;
+        int width, height;
+        double page_width, page_height;
+    };
+    const Case cases[] = {
+        {"panorama without density", "", 16000, 3000, 14400, 2700},
+        {"upright panorama", "", 3000, 16000, 2700, 14400},
+        {"turned a quarter", exif_orientation_segment(6, true), 16000, 3000, 2700, 14400},
+        {"at 1 dpi", jfif(1, 1, 1), 300, 250, 14400, 12000},
+        {"exactly the largest", "", 14400, 100, 14400, 100},
+        {"one pixel", "", 1, 1, 3, 3},
+        {"two by one", "", 2, 1, 6, 3},
+        {"tiny at 2400 dpi", jfif(1, 2400, 2400), 20, 50, 3, 7.5},
+        {"exactly the smallest", "", 3, 500, 3, 500},
+        // Narrower than 1 : 4800: both limits cannot hold with the proportions.
+        {"a line of 20000 pixels", "", 1, 20000, 3, 14400},
+        {"a line of 10000 pixels", "", 10000, 1, 14400, 3},
+        {"a strip of 14400 by 2", "", 14400, 2, 14400, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Read r;
+        read(photo(c.before_frame, 0xC0, c.width, c.height), r);
+        ASSERT_EQ(1, r.result);
+        EXPECT_EQ(c.width, r.info.width) << "the stored size stays";
+        EXPECT_EQ(c.height, r.info.height);
+        EXPECT_DOUBLE_EQ(c.page_width, r.info.page_width);
+        EXPECT_DOUBLE_EQ(c.page_height, r.info.page_height);
+    }
 }
 
 }  // namespace
