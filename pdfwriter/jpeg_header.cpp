@@ -8,7 +8,10 @@
 
 #include <vector>
 
+#include "block_reader.h"
 #include "exif.h"
+#include "limits.h"
+#include "page_size.h"
 #include "platform/path.h"
 #include "platform/platform.h"
 
@@ -19,10 +22,39 @@ namespace {
 constexpr std::uint32_t kIccChunkData = 65519;
 constexpr std::uint32_t kMaxIccChunks = 255;
 constexpr std::uint32_t kMaxEmbeddedProfile = kIccChunkData * kMaxIccChunks;
-constexpr std::size_t kSearchBuffer = 512;
 
 constexpr bool is_frame_marker(unsigned char code) {
     return code >= 0xC0 && code <= 0xCF && code != 0xC4 && code != 0xC8 && code != 0xCC;
+}
+
+// Whether a frame of this marker code and sample precision is one every PDF
+// reader must show; the file is refused otherwise.
+constexpr bool is_drawable_frame(unsigned char code, int precision) {
+    return (code == kJpegSof0 || code == kJpegSof1 || code == kJpegSof2) && precision == kJpegSamplePrecision;
+}
+
+// Markers without a length field: TEM and the restart markers.
+constexpr bool is_lengthless_marker(unsigned char code) {
+    return code == kJpegTem || (code >= kJpegRst0 && code <= kJpegRst7);
+}
+
+// Steps over the further lengthless markers that follow one in the block, as the
+// walk would one by one, but without a call per marker: a run of millions costs
+// what reading its bytes costs.
+void skip_lengthless_run(BlockReader& in) {
+    constexpr std::size_t kStride = 32;  // markers looked at together, without a branch each
+    const unsigned char* block = in.block.data();
+    std::size_t at = in.cursor;
+    while (in.filled - at >= 2 * kStride) {
+        unsigned all = 1;
+        for (std::size_t k = 0; k < 2 * kStride; k += 2)
+            all &= static_cast<unsigned>(block[at + k] == kJpegMarkerPrefix) &
+                   static_cast<unsigned>(is_lengthless_marker(block[at + k + 1]));
+        if (all == 0) break;
+        at += 2 * kStride;
+    }
+    while (in.filled - at >= 2 && block[at] == kJpegMarkerPrefix && is_lengthless_marker(block[at + 1])) at += 2;
+    in.cursor = at;
 }
 
 // The profile being reassembled; released unless it is handed out.
@@ -43,30 +75,27 @@ struct ProfileBlock {
     }
 };
 
-// Reads up to the start-of-image marker, leaving the file just after it. A 0xFF
-// takes the next byte as its marker code, whatever that byte is.
-bool find_start_of_image(plat::File& file) {
-    unsigned char buffer[kSearchBuffer];
-    bool after_ff = false;
+// Reads up to the start-of-image marker, leaving the reader just after it. A
+// 0xFF takes the next byte as its marker code, whatever that byte is.
+bool find_start_of_image(BlockReader& in) {
     for (;;) {
-        std::size_t got = 0;
-        if (!plat::file_read(file, buffer, sizeof buffer, &got) || got == 0) return false;
-        for (std::size_t i = 0; i < got; ++i) {
-            if (after_ff) {
-                after_ff = false;
-                if (buffer[i] == 0xD8) {
-                    const std::int64_t unread = static_cast<std::int64_t>(got - i - 1);
-                    return plat::file_seek(file, -unread, plat::SeekFrom::current);
-                }
-            } else if (buffer[i] == 0xFF) {
-                after_ff = true;
-            }
+        if (!block_fill(in)) return false;
+        const unsigned char* block = in.block.data();
+        const void* ff = std::memchr(block + in.cursor, kJpegMarkerPrefix, in.filled - in.cursor);
+        if (ff == nullptr) {
+            in.cursor = in.filled;
+            continue;
         }
+        in.cursor = static_cast<std::size_t>(static_cast<const unsigned char*>(ff) - block) + 1;
+        unsigned char code = 0;
+        if (!block_read_exact(in, &code, 1)) return false;
+        if (code == kJpegSoi) return true;
     }
 }
 
 struct WalkState {
     int components = 0;
+    bool drawable = false;  // the frame's kind and precision (the last frame header counts)
     int width = 0;
     int height = 0;
     int density_unit = 0;
@@ -81,18 +110,18 @@ constexpr std::size_t kExifSignature = 6;  // "Exif" and two zero bytes
 
 // One APP1 segment whose length field has been read: the first Exif segment is
 // read whole (at most 65533 bytes) for its orientation, any other passed over.
-bool read_app1(plat::File& file, std::uint32_t length, WalkState& state) {
+bool read_app1(BlockReader& in, std::uint32_t length, WalkState& state) {
     const std::int64_t body = static_cast<std::int64_t>(length) - 2;
     if (state.seen_exif || body < static_cast<std::int64_t>(kExifSignature))
-        return plat::file_seek(file, body, plat::SeekFrom::current);
+        return block_skip(in, body);
     unsigned char signature[kExifSignature];
-    if (!plat::file_read_exact(file, signature, sizeof signature)) return false;
+    if (!block_read_exact(in, signature, sizeof signature)) return false;
     if (std::memcmp(signature, "Exif\0\0", kExifSignature) != 0)
-        return plat::file_seek(file, body - static_cast<std::int64_t>(kExifSignature), plat::SeekFrom::current);
+        return block_skip(in, body - static_cast<std::int64_t>(kExifSignature));
     state.seen_exif = true;
     std::vector<unsigned char> data(static_cast<std::size_t>(body));
     std::memcpy(data.data(), signature, kExifSignature);
-    if (!plat::file_read_exact(file, data.data() + kExifSignature, data.size() - kExifSignature)) return false;
+    if (!block_read_exact(in, data.data() + kExifSignature, data.size() - kExifSignature)) return false;
     state.orientation = exif_orientation(data.data(), data.size());
     if (state.keep_exif != nullptr) *state.keep_exif = std::move(data);
     return true;
@@ -100,7 +129,7 @@ bool read_app1(plat::File& file, std::uint32_t length, WalkState& state) {
 
 // One APP2 segment whose 16-byte head has been read. Returns false when the walk
 // must end (a read or seek failed).
-bool read_profile_chunk(plat::File& file, const unsigned char* head, std::uint32_t length,
+bool read_profile_chunk(BlockReader& in, const unsigned char* head, std::uint32_t length,
                         std::int64_t file_size, ProfileBlock& block) {
     const std::int64_t body = static_cast<std::int64_t>(length) - 16;
     const unsigned sequence = head[14];
@@ -108,8 +137,8 @@ bool read_profile_chunk(plat::File& file, const unsigned char* head, std::uint32
         // A new first chunk starts the profile anew.
         block.reset();
         unsigned char size_field[4];
-        if (!plat::file_read_exact(file, size_field, sizeof size_field)) return false;
-        if (!plat::file_seek(file, -4, plat::SeekFrom::current)) return false;
+        if (!block_read_exact(in, size_field, sizeof size_field)) return false;
+        if (!block_skip(in, -4)) return false;
         const std::uint32_t declared = plat::read_be32(size_field);
         // Too small for a header and tag count, or more than the file (or any
         // number of chunks) could carry: not a profile we can hold.
@@ -119,7 +148,7 @@ bool read_profile_chunk(plat::File& file, const unsigned char* head, std::uint32
             if (block.data != nullptr) block.size = declared;
         }
     }
-    if (block.data == nullptr || sequence == 0 || body <= 0) return plat::file_seek(file, body, plat::SeekFrom::current);
+    if (block.data == nullptr || sequence == 0 || body <= 0) return block_skip(in, body);
 
     const std::uint64_t start = static_cast<std::uint64_t>(sequence - 1) * kIccChunkData;
     std::size_t wanted = 0;
@@ -128,56 +157,57 @@ bool read_profile_chunk(plat::File& file, const unsigned char* head, std::uint32
         wanted = static_cast<std::size_t>(room < static_cast<std::uint64_t>(body) ? room : body);
     }
     std::size_t got = 0;
-    if (wanted > 0 && !plat::file_read(file, block.data + start, wanted, &got)) got = 0;
-    return plat::file_seek(file, body - static_cast<std::int64_t>(got), plat::SeekFrom::current);
+    if (wanted > 0 && !block_read(in, block.data + start, wanted, &got)) got = 0;
+    return block_skip(in, body - static_cast<std::int64_t>(got));
 }
 
 // Walks the marker segments from just after the start-of-image marker until the
 // start of scan, the end of the file or anything that is not a marker.
-void walk_markers(plat::File& file, bool want_profile, std::int64_t file_size, WalkState& state,
+void walk_markers(BlockReader& in, bool want_profile, std::int64_t file_size, WalkState& state,
                   ProfileBlock& block) {
     unsigned char marker[2];
-    if (!plat::file_read_exact(file, marker, 2)) return;
+    if (!block_read_exact(in, marker, 2)) return;
     while (marker[0] == 0xFF) {
         const unsigned char code = marker[1];
         if (code == 0x00 || code == 0xD8 || code == 0xD9 || code == 0xDA) return;
         if (is_frame_marker(code)) {
             unsigned char frame[8];
-            if (!plat::file_read_exact(file, frame, sizeof frame)) return;
+            if (!block_read_exact(in, frame, sizeof frame)) return;
             state.height = plat::read_be16(frame + 3);
             state.width = plat::read_be16(frame + 5);
             state.components = frame[7];
-            if (!plat::file_seek(file, plat::read_be16(frame) - 8, plat::SeekFrom::current)) return;
+            state.drawable = is_drawable_frame(code, frame[2]);
+            if (!block_skip(in, plat::read_be16(frame) - 8)) return;
         } else if (code == 0xE0) {
             unsigned char head[16];
-            if (!plat::file_read_exact(file, head, sizeof head)) return;
+            if (!block_read_exact(in, head, sizeof head)) return;
             if (std::memcmp(head + 2, "JFIF", 5) == 0) {
                 state.density_unit = head[9];
                 state.x_density = plat::read_be16(head + 10);
                 state.y_density = plat::read_be16(head + 12);
             }
-            if (!plat::file_seek(file, plat::read_be16(head) - 16, plat::SeekFrom::current)) return;
+            if (!block_skip(in, plat::read_be16(head) - 16)) return;
         } else if (code == 0xE2) {
             unsigned char head[16];
-            if (!plat::file_read_exact(file, head, sizeof head)) return;
+            if (!block_read_exact(in, head, sizeof head)) return;
             const std::uint32_t length = plat::read_be16(head);
             if (want_profile && std::memcmp(head + 2, "ICC_PROFILE", 12) == 0) {
-                if (!read_profile_chunk(file, head, length, file_size, block)) return;
-            } else if (!plat::file_seek(file, static_cast<std::int64_t>(length) - 16, plat::SeekFrom::current)) {
+                if (!read_profile_chunk(in, head, length, file_size, block)) return;
+            } else if (!block_skip(in, static_cast<std::int64_t>(length) - 16)) {
                 return;
             }
         } else if (code == 0xE1) {
             unsigned char length[2];
-            if (!plat::file_read_exact(file, length, sizeof length)) return;
-            if (!read_app1(file, plat::read_be16(length), state)) return;
-        } else if (code == 0x01 || (code >= 0xD0 && code <= 0xD7)) {
-            // No length follows these markers.
+            if (!block_read_exact(in, length, sizeof length)) return;
+            if (!read_app1(in, plat::read_be16(length), state)) return;
+        } else if (is_lengthless_marker(code)) {
+            skip_lengthless_run(in);
         } else {
             unsigned char length[2];
-            if (!plat::file_read_exact(file, length, sizeof length)) return;
-            if (!plat::file_seek(file, plat::read_be16(length) - 2, plat::SeekFrom::current)) return;
+            if (!block_read_exact(in, length, sizeof length)) return;
+            if (!block_skip(in, plat::read_be16(length) - 2)) return;
         }
-        if (!plat::file_read_exact(file, marker, 2)) return;
+        if (!block_read_exact(in, marker, 2)) return;
     }
 }
 
@@ -209,7 +239,9 @@ int jpeg_read_exif(const char16_t* path, std::vector<unsigned char>* exif) {
     ProfileBlock block;
     plat::File file;
     if (!plat::file_open(file, path, plat::OpenMode::read_existing)) return 0;
-    if (find_start_of_image(file)) walk_markers(file, false, plat::file_size(file), state, block);
+    BlockReader in;
+    block_reader_begin(in, file);
+    if (find_start_of_image(in)) walk_markers(in, false, plat::file_size(file), state, block);
     return exif->empty() ? 0 : 1;
 }
 
@@ -229,7 +261,7 @@ int jpeg_frame_in_memory(const unsigned char* data, std::size_t size, int* width
             *height = plat::read_be16(p + 5);
             *width = plat::read_be16(p + 7);
             *components = p[9];
-            return *components > 0 ? 1 : 0;
+            return *components > 0 && is_drawable_frame(code, p[4]) ? 1 : 0;
         }
         p += 2 + length;
     }
@@ -243,14 +275,16 @@ int jpeg_read_info(const char16_t* path, JpegInfo* info, IccProfile* profile_out
         plat::File file;
         if (plat::file_open(file, path, plat::OpenMode::read_existing)) {
             const std::int64_t file_size = plat::file_size(file);
-            if (find_start_of_image(file)) walk_markers(file, profile_out != nullptr, file_size, state, block);
+            BlockReader in;
+            block_reader_begin(in, file);
+            if (find_start_of_image(in)) walk_markers(in, profile_out != nullptr, file_size, state, block);
         }
     }
     if (profile_out != nullptr) {
         *profile_out = nullptr;
         if (block.data != nullptr && std::memcmp(block.data + 36, "acsp", 4) == 0) *profile_out = block.release();
     }
-    if (state.components == 0) return 0;
+    if (state.components == 0 || !state.drawable) return 0;
 
     info->components = state.components;
     info->width = state.width;
@@ -260,5 +294,7 @@ int jpeg_read_info(const char16_t* path, JpegInfo* info, IccProfile* profile_out
     info->orientation = state.orientation;
     // The page holds the photograph the way up it is meant to be seen.
     if (orientation_swaps_sides(state.orientation)) std::swap(info->page_width, info->page_height);
+    // A page the photo's size, within what every reader opens; the image is scaled to it.
+    fit_page_size(&info->page_width, &info->page_height);
     return 1;
 }

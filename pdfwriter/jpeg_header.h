@@ -22,7 +22,9 @@ bool is_jpeg_extension(const char16_t* ext);
 bool has_jpeg_extension(const char16_t* path);
 
 // 1 when a frame header with a nonzero component count was found, else 0 (info
-// unchanged). When profile_out is not null it is always set: to the embedded
+// unchanged). Only frames every PDF reader must draw count: 8-bit Huffman
+// baseline, extended or progressive; any other (lossless, hierarchical,
+// arithmetic-coded, 12-bit) gives 0, as for a file that is no photograph. When profile_out is not null it is always set: to the embedded
 // profile (owned by the caller) or to null.
 int jpeg_read_info(const char16_t* path, JpegInfo* info, IccProfile* profile_out);
 
@@ -32,5 +34,6 @@ int jpeg_read_info(const char16_t* path, JpegInfo* info, IccProfile* profile_out
 int jpeg_read_exif(const char16_t* path, std::vector<unsigned char>* exif);
 
 // The frame header of a JPEG held in memory (an Exif thumbnail, say): 1 and its
-// size and components when its markers lead to one inside the buffer, else 0.
+// size and components when its markers lead to one inside the buffer, else 0
+// (also for a frame that jpeg_read_info would refuse).
 int jpeg_frame_in_memory(const unsigned char* data, std::size_t size, int* width, int* height, int* components);

@@ -14,9 +14,29 @@ constexpr std::size_t kImageEntryBuffer = 256; // image dictionary, soft-mask an
 // Images and veil's mask are copied through one fixed buffer of this size: one
 // read and one write call per piece (512 bytes took ~40 times the system calls).
 constexpr std::size_t kCopyBuffer = 65536;
+// JPEG headers are read through a block of this size, so that a file of tiny
+// marker segments costs one read call per block, not one per marker.
+constexpr std::size_t kHeaderReadBlock = 65536;
 constexpr int kMaxPhotos = 300;                // pages of one combine document
 // The most pages a document of the writer can have: each page needs a page
 // object, a content stream and an image beside the catalog, information and
 // page tree, and object numbers end at kMaxObjectTable - 2.
 constexpr int kMaxDocumentPages = (kMaxObjectTable - 2 - 3) / 3;
+// The page sizes PDF 1.3 readers are required to handle, in points a side.
+constexpr double kMinPageSide = 3.0;
+constexpr double kMaxPageSide = 14400.0;
 constexpr long kMaxOffset = 2147483647L;       // offsets are signed 32-bit
+
+// JPEG marker codes (the byte after 0xFF), named as libjpeg's jdmarker.c names them.
+constexpr unsigned char kJpegMarkerPrefix = 0xFF;
+constexpr unsigned char kJpegTem = 0x01;   // no length follows
+constexpr unsigned char kJpegRst0 = 0xD0;  // restart markers 0 to 7: no length follows
+constexpr unsigned char kJpegRst7 = 0xD7;
+constexpr unsigned char kJpegSoi = 0xD8;
+// The frames every PDF reader must decode: Huffman-coded baseline, extended and
+// progressive, at 8 bits a sample. Other frames (lossless, hierarchical,
+// arithmetic-coded, 12-bit) some readers draw in part or not at all.
+constexpr unsigned char kJpegSof0 = 0xC0;  // baseline
+constexpr unsigned char kJpegSof1 = 0xC1;  // extended sequential, Huffman
+constexpr unsigned char kJpegSof2 = 0xC2;  // progressive, Huffman
+constexpr int kJpegSamplePrecision = 8;

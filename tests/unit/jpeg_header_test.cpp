@@ -3,10 +3,12 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "pdfwriter/jpeg_header.h"
+#include "pdfwriter/limits.h"
 #include "platform/platform.h"
 #include "tests/support/files.h"
 #include "tests/support/exif_fixture.h"
@@ -31,8 +33,8 @@ Bytes jfif(int unit, int x_density, int y_density) {
 
 Bytes exif() { return segment(0xE1, Bytes("Exif\0\0", 6) + "MM" + Bytes(40, '\x11')); }
 
-Bytes frame(unsigned code, int width, int height, int components) {
-    Bytes body = "\x08" + be16(height) + be16(width) + static_cast<char>(components);
+Bytes frame(unsigned code, int width, int height, int components, int precision = 8) {
+    Bytes body = static_cast<char>(precision) + be16(height) + be16(width) + static_cast<char>(components);
     for (int i = 0; i < components; ++i) body += Bytes{static_cast<char>(i + 1), '\x11', '\0'};
     return segment(code, body);
 }
@@ -96,8 +98,6 @@ TEST_F(JpegHeader, FrameAndPageSize) {
         {"baseline without density", photo(jfif(0, 1, 1)), 3, 640, 480, 640, 480},
         {"progressive", photo(jfif(0, 1, 1), 0xC2), 3, 640, 480, 640, 480},
         {"extended sequential", photo("", 0xC1, 10, 20), 3, 10, 20, 10, 20},
-        {"arithmetic progressive", photo("", 0xCA, 10, 20), 3, 10, 20, 10, 20},
-        {"lossless hierarchical", photo("", 0xCF, 10, 20), 3, 10, 20, 10, 20},
         {"300 dpi", photo(jfif(1, 300, 300), 0xC0, 3000, 2000), 3, 3000, 2000, 720, 480},
         {"300 dots per cm", photo(jfif(2, 300, 300), 0xC0, 3000, 4500), 3, 3000, 4500, 3000 * 72 / (300 * 2.54),
          4500 * 72 / (300 * 2.54)},
@@ -116,7 +116,7 @@ TEST_F(JpegHeader, FrameAndPageSize) {
         {"later frame header wins", kSoi + frame(0xC0, 1, 2, 1) + frame(0xC2, 30, 40, 3) + scan(), 3, 30, 40, 30, 40},
         {"fill-free restart markers are stepped over", kSoi + marker(0xD0) + marker(0x01) + frame(0xC0, 8, 9, 3), 3, 8,
          9, 8, 9},
-        {"largest size", photo("", 0xC0, 65535, 65535), 3, 65535, 65535, 65535, 65535},
+        {"largest size", photo("", 0xC0, 65535, 65535), 3, 65535, 65535, 14400, 14400},
     };
     for (const SizeCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -337,6 +337,142 @@ TEST_F(JpegHeader, TruncatedAndDamagedFilesAreSafe) {
                 EXPECT_NE(0, r.info.components) << at;
             }
         }
+    }
+}
+
+// Read calls this process has made so far (Linux counts them in /proc/self/io);
+// -1 where the count is not available.
+long long read_calls() {
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    long long value = 0;
+    while (io >> key >> value)
+        if (key == "syscr:") return value;
+    return -1;
+}
+
+// A header costs read calls by its bytes, one per block, never one per marker
+// or per small piece: junk and marker runs are read through the block.
+TEST_F(JpegHeader, ReadCallsGrowWithBytesNotMarkers) {
+    if (read_calls() < 0) GTEST_SKIP() << "no read count in /proc/self/io";
+    Bytes lengthless;
+    for (int i = 0; i < 100000; ++i) lengthless += marker(0x01);
+    Bytes comments;
+    for (int i = 0; i < 50000; ++i) comments += segment(0xFE, "x");
+    Bytes profile_run;
+    for (int i = 0; i < 2000; ++i) profile_run += icc_chunk(2, 2, Bytes(40, '\x01'));
+    const std::vector<std::pair<const char*, Bytes>> cases = {
+        {"a run of markers without length", kSoi + lengthless + frame(0xC0, 30, 20, 3) + scan()},
+        {"a run of short segments", kSoi + comments + frame(0xC0, 30, 20, 3) + scan()},
+        {"profile chunks without a first", photo(profile_run, 0xC0, 30, 20)},
+        {"4 MB of zeros before the start", Bytes(4 << 20, '\0') + photo(jfif(0, 1, 1), 0xC0, 30, 20)},
+        {"4 MB of 0xFF 0x00 before the start", [] {
+             Bytes junk;
+             for (int i = 0; i < (2 << 20); ++i) junk += Bytes("\xFF\x00", 2);
+             return junk;
+         }() + photo("", 0xC0, 30, 20)},
+    };
+    for (const auto& [name, bytes] : cases) {
+        SCOPED_TRACE(name);
+        const std::string path = dir / "photo.jpg";
+        ASSERT_TRUE(write_file(path, bytes));
+        const std::u16string wide = plat::utf8_to_utf16(path);
+        const long long before = read_calls();
+        Read r;
+        r.result = jpeg_read_info(wide.c_str(), &r.info, &r.profile);
+        const long long calls = read_calls() - before;
+        ASSERT_EQ(1, r.result);
+        EXPECT_EQ(30, r.info.width);
+        EXPECT_EQ(20, r.info.height);
+        // One call per block of the file, and a few for opening and the end.
+        const long long allowed = static_cast<long long>(bytes.size() / kHeaderReadBlock) + 8;
+        EXPECT_LE(calls, allowed) << bytes.size() << " bytes read with " << calls << " read calls";
+    }
+}
+
+// Only frames every PDF reader must decode are taken: 8-bit Huffman baseline,
+// extended and progressive. Anything else fails like a file without a frame,
+// in the file reader and in the reader of JPEGs held in memory (thumbnails).
+TEST_F(JpegHeader, OnlyFramesEveryReaderDrawsAreTaken) {
+    struct Case {
+        const char* name;
+        unsigned code;
+        int precision;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"baseline", 0xC0, 8, true},
+        {"extended sequential", 0xC1, 8, true},
+        {"progressive", 0xC2, 8, true},
+        {"lossless", 0xC3, 8, false},
+        {"hierarchical sequential", 0xC5, 8, false},
+        {"hierarchical progressive", 0xC6, 8, false},
+        {"hierarchical lossless", 0xC7, 8, false},
+        {"arithmetic extended", 0xC9, 8, false},
+        {"arithmetic progressive", 0xCA, 8, false},
+        {"arithmetic lossless", 0xCB, 8, false},
+        {"arithmetic hierarchical", 0xCD, 8, false},
+        {"arithmetic hierarchical progressive", 0xCE, 8, false},
+        {"arithmetic hierarchical lossless", 0xCF, 8, false},
+        {"12-bit extended", 0xC1, 12, false},
+        {"12-bit progressive", 0xC2, 12, false},
+        {"12-bit baseline", 0xC0, 12, false},
+        {"16-bit lossless", 0xC3, 16, false},
+        {"precision 0", 0xC0, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Bytes file = kSoi + jfif(1, 300, 300) + tables() + frame(c.code, 300, 600, 3, c.precision) + scan();
+        Read r;
+        read(file, r);
+        EXPECT_EQ(c.taken ? 1 : 0, r.result);
+        EXPECT_EQ(c.taken ? 3 : -7, r.info.components);
+        int width = 0, height = 0, components = 0;
+        const int in_memory = jpeg_frame_in_memory(reinterpret_cast<const unsigned char*>(file.data()), file.size(),
+                                                   &width, &height, &components);
+        EXPECT_EQ(c.taken ? 1 : 0, in_memory);
+    }
+    // The last frame header decides, as it gives the size.
+    Read later;
+    read(kSoi + frame(0xC0, 1, 2, 3) + frame(0xCA, 30, 40, 3) + scan(), later);
+    EXPECT_EQ(0, later.result) << "an arithmetic frame after a baseline one";
+    read(kSoi + frame(0xCA, 1, 2, 3) + frame(0xC2, 30, 40, 3) + scan(), later);
+    EXPECT_EQ(1, later.result) << "a progressive frame after an arithmetic one";
+}
+
+// Pages stay within the 3 to 14,400 units a side that every reader handles: the
+// page is scaled by one factor, the stored pixels stay as they are.
+TEST_F(JpegHeader, PagesStayWithinTheSizesEveryReaderHandles) {
+    struct Case {
+        const char* name;
+        Bytes before_frame;
+        int width, height;
+        double page_width, page_height;
+    };
+    const Case cases[] = {
+        {"panorama without density", "", 16000, 3000, 14400, 2700},
+        {"upright panorama", "", 3000, 16000, 2700, 14400},
+        {"turned a quarter", exif_orientation_segment(6, true), 16000, 3000, 2700, 14400},
+        {"at 1 dpi", jfif(1, 1, 1), 300, 250, 14400, 12000},
+        {"exactly the largest", "", 14400, 100, 14400, 100},
+        {"one pixel", "", 1, 1, 3, 3},
+        {"two by one", "", 2, 1, 6, 3},
+        {"tiny at 2400 dpi", jfif(1, 2400, 2400), 20, 50, 3, 7.5},
+        {"exactly the smallest", "", 3, 500, 3, 500},
+        // Narrower than 1 : 4800: both limits cannot hold with the proportions.
+        {"a line of 20000 pixels", "", 1, 20000, 3, 14400},
+        {"a line of 10000 pixels", "", 10000, 1, 14400, 3},
+        {"a strip of 14400 by 2", "", 14400, 2, 14400, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Read r;
+        read(photo(c.before_frame, 0xC0, c.width, c.height), r);
+        ASSERT_EQ(1, r.result);
+        EXPECT_EQ(c.width, r.info.width) << "the stored size stays";
+        EXPECT_EQ(c.height, r.info.height);
+        EXPECT_DOUBLE_EQ(c.page_width, r.info.page_width);
+        EXPECT_DOUBLE_EQ(c.page_height, r.info.page_height);
     }
 }
 
