@@ -354,6 +354,9 @@ long long read_calls() {
 // A header costs read calls by its bytes, one per block, never one per marker
 // or per small piece: junk and marker runs are read through the block.
 TEST_F(JpegHeader, ReadCallsGrowWithBytesNotMarkers) {
+    // Under Wine, /proc/self/io also counts the reads of Wine's own requests to
+    // its server, so the count says nothing of the header reader's calls there.
+    if (plat::preferred_separator() == u'\\') GTEST_SKIP() << "read calls are counted on Linux only";
     if (read_calls() < 0) GTEST_SKIP() << "no read count in /proc/self/io";
     Bytes lengthless;
     for (int i = 0; i < 100000; ++i) lengthless += marker(0x01);
