@@ -1,5 +1,6 @@
 #include "link_annotation.h"
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -28,24 +29,24 @@ int pdf_write_file_link(double x0, double y0, double x1, double y1, const char16
     if (!pdf_writer.ok) return 0;
     pdf_begin_object();
     pdf_printf("<<\r/Type /Annot\r/Subtype /Link\r/Rect [ %.2f %.2f %.2f %.2f ]\r/Border [ 0 0 0 ]\r", x0, y0, x1, y1);
+    pdf_printf("/A << /S /Launch /F << /Type /Filespec /F (");
     if (is_unicode_text(name)) {
         // The file in the code page, as older readers take a file name; /UF holds
         // it whole in Unicode for readers that know the key.
         char escaped[kAnsiEscapedBuffer];
         pdf_escape_ansi_name(escaped, name);
-        pdf_printf("/A << /S /Launch /F << /Type /Filespec /F (%s) /UF (", escaped);
+        pdf_write_bytes(escaped, std::strlen(escaped));
+        pdf_printf(") /UF (");
         pdf_write_text_string(name);
-        pdf_printf(") >> >>\r>>");
     } else {
         // No Unicode form names such a file: /F holds the very bytes the system
         // names it by, and there is no /UF.
         const std::string bytes = plat::utf16_to_utf8(name);
         std::vector<char> escaped(2 * bytes.size() + 1);
         pdf_escape_literal(escaped.data(), bytes.c_str(), true);
-        pdf_printf("/A << /S /Launch /F << /Type /Filespec /F (");
-        pdf_write_bytes(escaped.data(), std::string(escaped.data()).size());
-        pdf_printf(") >> >>\r>>");
+        pdf_write_bytes(escaped.data(), std::strlen(escaped.data()));
     }
+    pdf_printf(") >> >>\r>>");
     pdf_end_object();
     return pdf_writer.ok;
 }
