@@ -32,6 +32,15 @@ foreach(program ${SUITE_PROGRAMS})
 endforeach()
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/data/icons/hicolor DESTINATION share/icons)
 set(SUITE_FONT_ALIAS 30-${SUITE_PACKAGE}-msuigothic.conf)
+# Ghostscript's PDF interpreter looks for a CIDFont resource of the font's own
+# name, CIDFont/MSUIGothic on its library path, before any map (whose entry for
+# the Japanese collection, Adobe-Japan1, would give it Debian's Mincho): the
+# font file itself, linked there. Its PostScript side reads the cidfmap.d entry
+# below first, which names the same file.
+set(SUITE_GS_FONT_FILE /usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf)
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/gs-cidfont)
+file(CREATE_LINK ${SUITE_GS_FONT_FILE} ${CMAKE_BINARY_DIR}/gs-cidfont/MSUIGothic SYMBOLIC)
+install(FILES ${CMAKE_BINARY_DIR}/gs-cidfont/MSUIGothic DESTINATION share/ghostscript/fonts/CIDFont)
 install(FILES ${CMAKE_SOURCE_DIR}/data/fonts/${SUITE_FONT_ALIAS} DESTINATION share/fontconfig/conf.avail)
 # fontconfig reads conf.d, Debian's Ghostscript cidfmap.d, both in /etc: the
 # prefix /usr keeps its configuration there, any other prefix in its own etc/.

@@ -137,7 +137,8 @@ Bare bare_stretches(const Raster& r, const Caption& c, int dpi) {
 }
 
 // index's captions name the Japanese font MSUIGothic, unembedded. With the
-// installed fontconfig alias (poppler) and cidfmap entry (Ghostscript) it is
+// installed fontconfig alias (poppler), CIDFont resource and cidfmap entry
+// (Ghostscript's PDF and PostScript interpreters) it is
 // IPAPGothic, proportional like the widths the captions are set at, so each
 // caption's ink fills its width. A stand-in with half-width Latin letters
 // (IPAGothic, IPAMincho: what these readers pick without them) leaves a bare
@@ -165,14 +166,19 @@ TEST_F(InstalledSuite, TheDocumentsJapaneseFontDrawsIndexCaptionsWholeInThreeRen
                                                 "  <include ignore_missing=\"no\">" + alias + "</include>\n"
                                                 "</fontconfig>\n"));
     const std::vector<std::string> fontconfig = {"FONTCONFIG_FILE=" + work / "fonts.conf"};
-    // Ghostscript's map holding the installed entry alone, found first on the
-    // library path. Alone, because Ghostscript 10.0's PDF interpreter takes a
-    // map's /Adobe-Japan1 entry (Debian's own maps it to IPAMincho) before
-    // the font's name; the legacy one, and the map's format, put the name first.
+    // Ghostscript as the package leaves it: the system's map with the
+    // installed entry added, as update-gsfontmap puts it together, found first
+    // on the library path; and the installed CIDFont resource, which the PDF
+    // interpreter reads before any map (a map's /Adobe-Japan1 entry, Debian's
+    // Mincho, comes before the font's own name there). The PostScript side,
+    // the legacy interpreter, finds the map's entry before the resource.
     fs::create_directory(work / "gs");
     const std::string entry = read_file(prefix / "etc/ghostscript/cidfmap.d/orvane-pdf.conf");
     ASSERT_NE("", entry);
-    ASSERT_TRUE(write_file(work / "gs/cidfmap", entry));
+    ASSERT_TRUE(write_file(work / "gs/cidfmap", read_file("/var/lib/ghostscript/fonts/cidfmap") + entry));
+    const std::string resource = prefix / "share/ghostscript/fonts/CIDFont/MSUIGothic";
+    ASSERT_TRUE(fs::is_regular_file(resource)) << resource << " leads nowhere";
+    const std::vector<std::string> gs_paths = {"-I" + work / "gs", "-I" + prefix / "share/ghostscript/fonts"};
 
     const int dpi = 300;
     const std::string d = std::to_string(dpi);
@@ -183,15 +189,22 @@ TEST_F(InstalledSuite, TheDocumentsJapaneseFontDrawsIndexCaptionsWholeInThreeRen
     } renderers[] = {
         {"pdftoppm", {"pdftoppm", "-r", d, "-f", "1", "-l", "1", "-singlefile", pdf, work / "pdftoppm"}, "pdftoppm.ppm"},
         {"mutool", {"mutool", "draw", "-q", "-N", "-r", d, "-c", "rgb", "-o", work / "mutool.ppm", pdf, "1"}, "mutool.ppm"},
-        {"gs", {"gs", "-dSAFER", "-I" + work / "gs", "-dBATCH", "-dNOPAUSE", "-sDEVICE=ppmraw", "-r" + d,
+        {"gs", {"gs", "-dSAFER", gs_paths[0], gs_paths[1], "-dBATCH", "-dNOPAUSE", "-sDEVICE=ppmraw", "-r" + d,
                 "-o", work / "gs.ppm", pdf}, "gs.ppm"},
+        {"gs, legacy interpreter", {"gs", "-dSAFER", "-dNEWPDF=false", gs_paths[0], gs_paths[1], "-dBATCH",
+                "-dNOPAUSE", "-sDEVICE=ppmraw", "-r" + d, "-o", work / "gs-legacy.ppm", pdf}, "gs-legacy.ppm"},
     };
     for (const Renderer& renderer : renderers) {
         SCOPED_TRACE(renderer.name);
         const RunResult drawn = run_command(renderer.argv, "", fontconfig);
         ASSERT_EQ(0, drawn.exit_code) << drawn.out << drawn.err;
+        // The legacy interpreter says it is deprecated, and nothing else.
+        std::string said = drawn.out + drawn.err;
+        const std::string deprecated = "**** Warning: You are using the legacy PDF interpreter";
+        if (const std::size_t at = said.find(deprecated); at != std::string::npos)
+            said.erase(at, said.find('\n', at) - at);
         for (const char* complaint : {"rror", "arning", "****"})
-            EXPECT_EQ(std::string::npos, (drawn.out + drawn.err).find(complaint)) << drawn.out << drawn.err;
+            EXPECT_EQ(std::string::npos, said.find(complaint)) << drawn.out << drawn.err;
         const Raster raster = read_ppm(read_file(work / renderer.output));
         ASSERT_GT(raster.width, 0);
         for (const Caption& caption : captions) {

@@ -67,6 +67,8 @@ TEST_F(PackageTest, ListsTheProgramsTheirDataManualPagesMenuEntriesAndFontConfig
     expected.push_back("." + alias);
     expected.push_back("./etc/fonts/conf.d/30-orvane-pdf-msuigothic.conf -> " + alias);
     expected.push_back("./etc/ghostscript/cidfmap.d/orvane-pdf.conf");
+    expected.push_back("./usr/share/ghostscript/fonts/CIDFont/MSUIGothic -> "
+                       "/usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf");
     for (const auto& entry : fs::directory_iterator(std::string(SUITE_SOURCE_DIR) + "/data")) {
         const std::string ext = entry.path().extension().string();
         if (ext == ".icc" || ext == ".jpg") expected.push_back(kProgramDir + "data/" + entry.path().filename().string());
