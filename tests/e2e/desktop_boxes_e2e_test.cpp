@@ -202,6 +202,52 @@ TEST(DesktopErrorBox, NamesTheArgumentAndWaitsForOk) {
     EXPECT_TRUE(PassesIndependentReaders(work / "good.pdf"));
 }
 
+// The installed menu entry launched as a desktop launches it (gio launch, the
+// entry found on XDG_DATA_DIRS, the program on PATH as its Exec line names it):
+// both files reach folio, the good one is written, the missing one gets one
+// box, and after OK folio ends with 1. gio returns once folio has started, so
+// `folio` on PATH is a stand-in that runs the installed one and keeps its
+// standard error and exit code for the test.
+TEST(DesktopEntry, LaunchedWithAGoodAndAMissingPhotoShowsOneBoxAndWritesTheGoodOne) {
+    SKIP_WITHOUT_DESKTOP_TOOLS();
+    if (!file_exists("/usr/bin/gio")) GTEST_SKIP() << "no /usr/bin/gio";
+    TempDir prefix;
+    const RunResult install = run_command({"cmake", "--install", SUITE_BUILD_DIR, "--prefix", prefix.path()});
+    ASSERT_EQ(0, install.exit_code) << install.out << install.err;
+    VirtualDisplay display;
+    ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+    DialogShelf shelf;
+    shelf.add("zenity", kZenity);
+    const std::string kept = shelf.path() + "/folio.";
+    ASSERT_TRUE(write_file(shelf.path() + "/folio", "#!/bin/sh\n'" + prefix / "bin/folio" + "' \"$@\" 2>'" + kept +
+                                                        "err'\necho $? >'" + kept + "part'\nmv '" + kept + "part' '" +
+                                                        kept + "exit'\n"));
+    fs::permissions(shelf.path() + "/folio", fs::perms::owner_all);
+    TempDir work;
+    const std::string good = work / "good.jpg";
+    const std::string missing = work / "missing.jpg";
+    fs::copy_file(kSamples + "colour.jpg", good);
+
+    std::vector<std::string> env = desktop(display.name(), shelf);
+    env.push_back("XDG_DATA_DIRS=" + prefix / "share" + ":/usr/local/share:/usr/share");
+    env.push_back("PATH=" + shelf.path() + ":/usr/bin:/bin");
+    // gio, then the wait for folio's end; the exit code is folio's.
+    const std::string launch = "gio launch \"$1\" \"$2\" \"$3\" || exit 125\n"
+                               "while [ ! -e \"$4\" ]; do sleep 0.1; done\nexit $(cat \"$4\")";
+    const BoxRun box = run_answering({"/bin/sh", "-c", launch, "sh",
+                                      prefix / "share/applications/orvane-pdf-folio.desktop", good, missing,
+                                      kept + "exit"},
+                                     env, display.name(), "Folio Error", "Return");
+    ASSERT_TRUE(box.box_shown) << "no box titled Folio Error; " << box.run.err
+                               << "zenity ran:" << describe(shelf.calls("zenity"));
+    EXPECT_EQ(1, box.run.exit_code) << box.run.err;
+    const Calls calls = shelf.calls("zenity");
+    ASSERT_EQ(1u, calls.size()) << "expected one box, got" << describe(calls);
+    EXPECT_TRUE(has_args(calls[0], {"--error", "--title=Folio Error", "--text=" + missing + ": does not exist"}));
+    EXPECT_EQ("Folio Error: " + missing + ": does not exist\n", read_file(kept + "err"));
+    EXPECT_TRUE(PassesIndependentReaders(work / "good.pdf"));
+}
+
 // veil restoring onto a file that exists asks in a box captioned 復元, the
 // file's name above the question; the keyboard's answer decides, and Return
 // takes the default, No.
