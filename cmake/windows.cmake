@@ -42,5 +42,11 @@ function(suite_windows_program program)
   configure_file(${CMAKE_SOURCE_DIR}/cmake/program.rc.in ${CMAKE_BINARY_DIR}/resources/${program}.rc @ONLY)
   target_sources(${program} PRIVATE ${CMAKE_SOURCE_DIR}/${program}/strings.rc
                  ${CMAKE_BINARY_DIR}/resources/${program}.rc)
-  set_source_files_properties(${CMAKE_BINARY_DIR}/resources/${program}.rc PROPERTIES OBJECT_DEPENDS ${PROGRAM_ICON})
+  set_source_files_properties(${CMAKE_BINARY_DIR}/resources/${program}.rc TARGET_DIRECTORY ${program}
+    PROPERTIES OBJECT_DEPENDS ${PROGRAM_ICON})
+  # windres writes no list of the files it read: each resource is made again
+  # when the icon or a header of its strings changes (set where the target is).
+  set_source_files_properties(${CMAKE_SOURCE_DIR}/${program}/strings.rc TARGET_DIRECTORY ${program}
+    PROPERTIES OBJECT_DEPENDS "${CMAKE_SOURCE_DIR}/${program}/strings.h;${CMAKE_SOURCE_DIR}/platform/reasons.h;\
+${CMAKE_SOURCE_DIR}/platform/string_list.h;${CMAKE_SOURCE_DIR}/platform/platform.h")
 endfunction()

@@ -1,6 +1,7 @@
 #include "output_file.h"
 
 #include "path.h"
+#include "reasons.h"
 
 namespace plat {
 
@@ -47,7 +48,11 @@ bool output_create(OutputFile& out, const char16_t* final_path) {
     // its temporary name never needs more room than the final name.
     const std::size_t room = name_room(folder.c_str());
     const std::size_t final_length = wide_length(final_path) - folder.size();
-    if (final_length == 0 || final_length > room) return false;
+    if (final_length == 0) return false;
+    if (final_length > room) {
+        note_reason(Reason::path_too_long);
+        return false;
+    }
     const std::size_t length = room < kTemporaryNameLength ? room : kTemporaryNameLength;
     for (unsigned tries = 0; tries < kTemporaryNameTries; ++tries) {
         const std::u16string name = temporary_name(folder, length);

@@ -259,7 +259,10 @@ std::u16string full_path(const char16_t* path) {
     if (cwd.empty() || cwd.back() != '/') cwd += '/';
     cwd += native_path(path);
     // A path the system cannot use whole is no path at all.
-    if (cwd.size() >= PATH_MAX) return std::u16string();
+    if (cwd.size() >= PATH_MAX) {
+        note_reason(Reason::path_too_long);
+        return std::u16string();
+    }
     return utf8_to_utf16(cwd);
 }
 

@@ -22,7 +22,11 @@ constexpr std::size_t kMaxPathUnits = kPathCapacity - 1;
 // The wide path for a system call, or null when it is empty or too long to be a
 // path here: every call then fails as Windows fails it.
 const wchar_t* native_path(const char16_t* path) {
-    if (path == nullptr || path[0] == 0 || wide_length(path) > kMaxPathUnits) return nullptr;
+    if (path == nullptr || path[0] == 0) return nullptr;
+    if (wide_length(path) > kMaxPathUnits) {
+        note_reason(Reason::path_too_long);
+        return nullptr;
+    }
     return reinterpret_cast<const wchar_t*>(path);
 }
 
@@ -282,6 +286,7 @@ std::u16string full_path(const char16_t* path) {
     wchar_t out[kPathCapacity];
     // The length without the zero when it fits; the size it would need when not.
     const DWORD length = GetFullPathNameW(native, kPathCapacity, out, nullptr);
+    if (length > kMaxPathUnits) note_reason(Reason::path_too_long);  // a short name in a deep folder
     if (length == 0 || length > kMaxPathUnits) return std::u16string();
     return from_wide(out);
 }

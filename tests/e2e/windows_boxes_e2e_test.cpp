@@ -12,6 +12,7 @@
 
 #include "pdfreader/reader.h"
 #include "platform/platform.h"
+#include "tests/e2e/photo_pdf_objects.h"
 #include "tests/support/files.h"
 #include "tests/support/pdf_check.h"
 #include "tests/support/run_program.h"
@@ -39,54 +40,132 @@ struct ErrorBoxCase {
     const char* argument;      // below the test's folder
     void (*make_input)(const std::string& path);
     const char* reason;        // the same words on both systems
+    const char* shown = nullptr;  // what the message names, below the folder, when not the argument
 };
+
+const JpegOptions kColour{};
 
 void nothing(const std::string&) {}
 void empty_folder(const std::string& path) { fs::create_directories(path); }
 void empty_file(const std::string& path) { ASSERT_TRUE(write_file(path, "")); }
+void a_note(const std::string& path) { ASSERT_TRUE(write_file(path, "This is a note, not a photograph.\n")); }
 void grey_photo(const std::string& path) { fs::copy_file(kSamples + "grey.jpg", path); }
 void a_document(const std::string& path) { ASSERT_TRUE(write_file(path, "%PDF-1.3\n")); }
+// A frame header of 0 lines: a JPEG, but not one PDF can carry.
+void flat_photo(const std::string& path) {
+    ASSERT_TRUE(write_file(path, photo_pdf::with_zero_dimension(make_jpeg(kColour), false)));
+}
+// A photo whose document cannot be written: a folder has the document's name.
+void blocked_photo(const std::string& path) {
+    ASSERT_TRUE(write_jpeg(path, kColour));
+    fs::create_directory(fs::path(path).replace_extension(".pdf"));
+}
+// A document of combine's whose folder is there already.
+void document_and_its_folder(const std::string& path) {
+    const std::string folder = fs::path(path).replace_extension("").string();
+    fs::create_directory(folder);
+    fs::copy_file(kSamples + "colour.jpg", folder + "/colour.jpg");
+    ASSERT_EQ(0, run_command({suite_program("combine"), folder}).exit_code);
+    ASSERT_TRUE(file_exists(path));
+}
+// One photo more than a document takes.
+void too_many_photos(const std::string& path) {
+    fs::create_directory(path);
+    JpegOptions tiny;
+    tiny.width = tiny.height = 8;
+    const std::string photo = make_jpeg(tiny);
+    for (int i = 0; i < 301; ++i) ASSERT_TRUE(write_file(path + "/" + std::to_string(1000 + i) + ".jpg", photo));
+}
 
 class WindowsErrorBox : public ::testing::TestWithParam<ErrorBoxCase> {};
 
-// Each program's one box for an argument it cannot take: its caption, the
-// argument as the user gave it and, on the next line, why; OK only. The Linux
-// build prints the same caption, argument and reason on one line.
-TEST_P(WindowsErrorBox, NamesTheArgumentUnderTheProgramsCaption) {
+// Each reason each program can meet: one box, its caption, the argument as
+// the user gave it (or the folder in the way) and, on the next line, why; OK
+// only. The Linux build prints the same caption, argument and reason on one
+// line. Reasons that need a held file, a long path or a full disk have tests
+// of their own.
+TEST_P(WindowsErrorBox, NamesTheArgumentAndTheReasonUnderTheProgramsCaption) {
     SKIP_WITHOUT_WINDOWS_BUILD();
     const ErrorBoxCase& c = GetParam();
     TempDir work;
     const std::string input = work / c.argument;
     c.make_input(input);
+    const std::string shown = c.shown ? work / c.shown : input;
 
     RunResult run;
     const std::vector<MessageBoxCall> boxes = run_windows_boxes({c.program, windows_path(input)}, &run);
     EXPECT_EQ(1, run.exit_code);
     ASSERT_EQ(1u, boxes.size()) << "expected one box, got" << describe(boxes);
     EXPECT_EQ(c.caption, boxes[0].caption);
-    EXPECT_EQ(windows_path(input) + "\n" + c.reason, boxes[0].text);
+    EXPECT_EQ(windows_path(shown) + "\n" + c.reason, boxes[0].text);
     EXPECT_EQ(kErrorStyle, boxes[0].style);
 
     const RunResult on_linux = run_command({suite_program(c.program), input});
-    EXPECT_EQ(std::vector<std::string>{std::string(c.caption) + ": " + input + ": " + c.reason}, error_lines(on_linux));
+    EXPECT_EQ(std::vector<std::string>{std::string(c.caption) + ": " + shown + ": " + c.reason}, error_lines(on_linux));
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryProgram, WindowsErrorBox,
-                         ::testing::Values(ErrorBoxCase{"folio", "Folio Error", "missing.jpg", nothing, "does not exist"},
-                                           ErrorBoxCase{"sepia", "Sepia Error", "grey.jpg", grey_photo,
-                                                        "not a colour photograph"},
-                                           ErrorBoxCase{"combine", "Combine Error", "空のフォルダ", empty_folder,
-                                                        "no photographs in the folder"},
-                                           ErrorBoxCase{"veil", "Veil Error", "empty.txt", empty_file,
-                                                        "empty, or too large to hide in one document"},
-                                           ErrorBoxCase{"dozen", "Dozen Error", "face.png", nothing, "not a JPEG photograph"},
-                                           ErrorBoxCase{"index", "Index Error", "no photos", empty_folder,
-                                                        "no photographs in the folder"},
-                                           ErrorBoxCase{"circle", "Circle Error", "chart.pdf", a_document,
-                                                        "not a chart's data"}),
-                         [](const ::testing::TestParamInfo<ErrorBoxCase>& info) {
-                             return std::string(info.param.program);
-                         });
+constexpr const char* kMissing = "does not exist";
+constexpr const char* kUnreadable = "cannot be read (no rights, or in use)";
+constexpr const char* kNotJpeg = "not a JPEG photograph";
+constexpr const char* kNotCarried = "a JPEG that PDF cannot carry";
+constexpr const char* kUnwritable = "cannot be written (no rights, or read-only)";
+constexpr const char* kNotOurs = "not a document of this suite";
+constexpr const char* kNoPhotos = "no photographs in the folder";
+constexpr const char* kTooMany = "more than 300 photographs, the first 300 by name taken";
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryReason, WindowsErrorBox,
+    ::testing::Values(
+        ErrorBoxCase{"folio", "Folio Error", "missing.jpg", nothing, kMissing},
+        ErrorBoxCase{"folio", "Folio Error", "note.jpg", a_note, kNotJpeg},
+        ErrorBoxCase{"folio", "Folio Error", "flat.jpg", flat_photo, kNotCarried},
+        ErrorBoxCase{"folio", "Folio Error", "folder.jpg", empty_folder, kUnreadable},
+        ErrorBoxCase{"folio", "Folio Error", "blocked.jpg", blocked_photo, kUnwritable},
+        ErrorBoxCase{"sepia", "Sepia Error", "grey.jpg", grey_photo, "not a colour photograph"},
+        ErrorBoxCase{"sepia", "Sepia Error", "missing.jpg", nothing, kMissing},
+        ErrorBoxCase{"sepia", "Sepia Error", "note.jpg", a_note, kNotJpeg},
+        ErrorBoxCase{"sepia", "Sepia Error", "flat.jpg", flat_photo, kNotCarried},
+        ErrorBoxCase{"sepia", "Sepia Error", "blocked.jpg", blocked_photo, kUnwritable},
+        ErrorBoxCase{"combine", "Combine Error", "空のフォルダ", empty_folder, kNoPhotos},
+        ErrorBoxCase{"combine", "Combine Error", "other.pdf", a_document, kNotOurs},
+        ErrorBoxCase{"combine", "Combine Error", "missing.pdf", nothing, kMissing},
+        ErrorBoxCase{"combine", "Combine Error", "album.pdf", document_and_its_folder, "the folder already exists",
+                     "album"},
+        ErrorBoxCase{"combine", "Combine Error", "many", too_many_photos, kTooMany},
+        ErrorBoxCase{"veil", "Veil Error", "empty.txt", empty_file, "empty, or too large to hide in one document"},
+        ErrorBoxCase{"veil", "Veil Error", "missing.txt", nothing, kMissing},
+        ErrorBoxCase{"veil", "Veil Error", "other.pdf", a_document, kNotOurs},
+        ErrorBoxCase{"dozen", "Dozen Error", "face.png", nothing, kNotJpeg},
+        ErrorBoxCase{"dozen", "Dozen Error", "missing.jpg", nothing, kMissing},
+        ErrorBoxCase{"dozen", "Dozen Error", "flat.jpg", flat_photo, kNotCarried},
+        ErrorBoxCase{"dozen", "Dozen Error", "blocked.jpg", blocked_photo, kUnwritable},
+        ErrorBoxCase{"index", "Index Error", "no photos", empty_folder, kNoPhotos},
+        ErrorBoxCase{"index", "Index Error", "many", too_many_photos, kTooMany},
+        ErrorBoxCase{"circle", "Circle Error", "chart.pdf", a_document, "not a chart's data"},
+        ErrorBoxCase{"circle", "Circle Error", "missing.txt", nothing, kMissing}),
+    [](const ::testing::TestParamInfo<ErrorBoxCase>& info) {
+        return std::string(info.param.program) + "_" + std::to_string(info.index);
+    });
+
+// sepia beside a data folder without its mask: each photo fails, saying so,
+// before anything is written.
+TEST(WindowsErrorBox, SepiaWithoutItsMaskSaysTheDataFolderLacksIt) {
+    SKIP_WITHOUT_WINDOWS_BUILD();
+    TempDir work;
+    fs::create_directories(work / "program/data");
+    const std::string program = work / "program/sepia.exe";
+    fs::copy_file(windows_program("sepia"), program);
+    fs::copy_file(fs::path(windows_program("sepia")).parent_path() / "data/sepia.icc", work / "program/data/sepia.icc");
+    ASSERT_TRUE(write_jpeg(work / "a.jpg", kColour));
+
+    RunResult run;
+    const std::vector<MessageBoxCall> boxes = run_windows_boxes({program, windows_path(work / "a.jpg")}, &run);
+    EXPECT_EQ(1, run.exit_code);
+    ASSERT_EQ(1u, boxes.size()) << "expected one box, got" << describe(boxes);
+    EXPECT_EQ("Sepia Error", boxes[0].caption);
+    EXPECT_EQ(windows_path(work / "a.jpg") + "\nthe data folder lacks data\\mask.jpg", boxes[0].text);
+    EXPECT_FALSE(file_exists(work / "a.pdf"));
+}
 
 // A file that exists is only replaced after the question: caption 復元, the
 // file's name above the question, Yes/No with No the default. Without a
@@ -135,6 +214,15 @@ TEST(WindowsSharing, APhotoHeldWithoutSharingFailsAndTheRunGoesOn) {
     EXPECT_EQ((std::vector<std::string>{"a.jpg", "a.pdf", "c.jpg", "c.pdf", "held.jpg"}), list_folder(work.path()));
 }
 
+// A folder under `base` whose Windows full path is exactly `units` long.
+std::string folder_of_length(const std::string& base, std::size_t units) {
+    std::string folder = base;
+    while (windows_path(folder).size() + 1 + 100 < units) folder += "/" + std::string(99, 'd');
+    folder += "/" + std::string(units - windows_path(folder).size() - 1, 'e');
+    fs::create_directories(folder);
+    return folder;
+}
+
 // A path of more than 259 characters is reported, for a photo that exists
 // and is fine; a photo at a shorter path in the same run is converted.
 TEST(WindowsLongPaths, APhotoPastTheLimitIsReportedAndTheRunGoesOn) {
@@ -162,15 +250,17 @@ TEST(WindowsLongPaths, APhotoPastTheLimitIsReportedAndTheRunGoesOn) {
         EXPECT_EQ(expected, boxes[0].text);
     EXPECT_FALSE(file_exists(folder + "/a-photo-whose-path-is-too-long.pdf"));
     EXPECT_TRUE(PassesIndependentReaders(work / "short.pdf"));
-}
 
-// A folder under `base` whose Windows full path is exactly `units` long.
-std::string folder_of_length(const std::string& base, std::size_t units) {
-    std::string folder = base;
-    while (windows_path(folder).size() + 1 + 100 < units) folder += "/" + std::string(99, 'd');
-    folder += "/" + std::string(units - windows_path(folder).size() - 1, 'e');
-    fs::create_directories(folder);
-    return folder;
+    // Named from a folder of 240 units, the argument is short, and the box
+    // shows why.
+    const std::string near = folder_of_length(work / "near", 240);
+    fs::copy_file(kSamples + "colour.jpg", near + "/a-photo-whose-path-is-too-long.jpg");
+    const std::vector<MessageBoxCall> relative =
+        run_windows_boxes({"folio", "a-photo-whose-path-is-too-long.jpg"}, &run, near);
+    EXPECT_EQ(1, run.exit_code);
+    ASSERT_EQ(1u, relative.size()) << "expected one box, got" << describe(relative);
+    EXPECT_EQ("a-photo-whose-path-is-too-long.jpg\nthe path is too long", relative[0].text);
+    EXPECT_EQ(std::vector<std::string>{"a-photo-whose-path-is-too-long.jpg"}, list_folder(near));
 }
 
 // Every file whose full path fits 259 units is written, however little room its
@@ -205,7 +295,8 @@ TEST(WindowsLongPaths, EveryFileWhoseFullPathFitsIsWrittenAndNoOtherIs) {
     EXPECT_EQ(1, run.exit_code);
     ASSERT_EQ(1u, boxes.size()) << "index: expected one box, got" << describe(boxes);
     EXPECT_EQ("Index Error", boxes[0].caption);
-    EXPECT_EQ(windows_path(over).substr(0, boxes[0].text.size()), boxes[0].text);
+    const std::string reported = windows_path(over) + "\nthe path is too long";
+    EXPECT_EQ(boxes[0].cut ? reported.substr(0, boxes[0].text.size()) : reported, boxes[0].text);
     EXPECT_TRUE(PassesIndependentReaders(fits + "/index.pdf"));
     EXPECT_EQ(std::vector<std::string>{"a.jpg"}, list_folder(over)) << "no sheet, no temporary file";
 
