@@ -9,18 +9,52 @@ set(SUITE_PACKAGE orvane-pdf)
 set(SUITE_PROGRAM_DIR lib/${SUITE_PACKAGE})
 set(SUITE_MAN_DIR share/man/man1)
 
+set(SUITE_SHARE_DIR share/${SUITE_PACKAGE})
+set(SUITE_DOC_DIR share/doc/${SUITE_PACKAGE})
+
 install(TARGETS ${SUITE_PROGRAMS} RUNTIME DESTINATION ${SUITE_PROGRAM_DIR})
-install(FILES ${SUITE_DATA} DESTINATION ${SUITE_PROGRAM_DIR}/data)
+# Stripped (`cmake --install --strip`, and the package) as Debian strips: no
+# symbols the programs do not need, and no compiler's notes.
+install(CODE "
+  if(CMAKE_INSTALL_DO_STRIP AND NOT \"${CMAKE_STRIP}\" STREQUAL \"\")
+    foreach(program ${SUITE_PROGRAMS})
+      execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note --strip-unneeded
+                      \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${SUITE_PROGRAM_DIR}/\${program}\" COMMAND_ERROR_IS_FATAL ANY)
+    endforeach()
+  endif()
+")
+# The data files are the same on every architecture: they live under share/,
+# and the programs find them through a link data/ beside them.
+install(FILES ${SUITE_DATA} DESTINATION ${SUITE_SHARE_DIR}/data)
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/lib-links)
+file(CREATE_LINK ../../${SUITE_SHARE_DIR}/data ${CMAKE_BINARY_DIR}/lib-links/data SYMBOLIC)
+install(FILES ${CMAKE_BINARY_DIR}/lib-links/data DESTINATION ${SUITE_PROGRAM_DIR})
+
+# What Debian wants of every package: its copyright and changelog, the manual
+# pages compressed (gzip -n: no name or date inside, so that the same sources
+# give the same bytes).
+find_program(SUITE_GZIP gzip REQUIRED)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/doc/changelog.gz
+                   COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/doc
+                   COMMAND ${SUITE_GZIP} -9n -c ${CMAKE_SOURCE_DIR}/cmake/debian/changelog > ${CMAKE_BINARY_DIR}/doc/changelog.gz
+                   DEPENDS ${CMAKE_SOURCE_DIR}/cmake/debian/changelog VERBATIM)
+set(SUITE_COMPRESSED_DOCS ${CMAKE_BINARY_DIR}/doc/changelog.gz)
+install(FILES ${CMAKE_SOURCE_DIR}/cmake/debian/copyright ${CMAKE_BINARY_DIR}/doc/changelog.gz DESTINATION ${SUITE_DOC_DIR})
 
 # The manual pages carry the project's version; the links in bin/ are relative,
 # so that an installation can be moved (or unpacked by dpkg -x) as a whole.
 file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/bin-links)
 foreach(program ${SUITE_PROGRAMS})
   configure_file(${CMAKE_SOURCE_DIR}/${program}/${program}.1.in ${CMAKE_BINARY_DIR}/man/man1/${program}.1 @ONLY)
-  install(FILES ${CMAKE_BINARY_DIR}/man/man1/${program}.1 DESTINATION ${SUITE_MAN_DIR})
+  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/man/man1/${program}.1.gz
+                     COMMAND ${SUITE_GZIP} -9n -c ${CMAKE_BINARY_DIR}/man/man1/${program}.1 > ${CMAKE_BINARY_DIR}/man/man1/${program}.1.gz
+                     DEPENDS ${CMAKE_BINARY_DIR}/man/man1/${program}.1 VERBATIM)
+  list(APPEND SUITE_COMPRESSED_DOCS ${CMAKE_BINARY_DIR}/man/man1/${program}.1.gz)
+  install(FILES ${CMAKE_BINARY_DIR}/man/man1/${program}.1.gz DESTINATION ${SUITE_MAN_DIR})
   file(CREATE_LINK ../${SUITE_PROGRAM_DIR}/${program} ${CMAKE_BINARY_DIR}/bin-links/${program} SYMBOLIC)
   install(FILES ${CMAKE_BINARY_DIR}/bin-links/${program} DESTINATION bin)
 endforeach()
+add_custom_target(suite_compressed_docs ALL DEPENDS ${SUITE_COMPRESSED_DOCS})
 
 # The desktop: an entry per program, with the file types it opens, and its
 # icon in the hicolor theme (both from data/); and the Japanese font the
@@ -37,10 +71,7 @@ set(SUITE_FONT_ALIAS 30-${SUITE_PACKAGE}-msuigothic.conf)
 # the Japanese collection, Adobe-Japan1, would give it Debian's Mincho): the
 # font file itself, linked there. Its PostScript side reads the cidfmap.d entry
 # below first, which names the same file.
-set(SUITE_GS_FONT_FILE /usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf)
-file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/gs-cidfont)
-file(CREATE_LINK ${SUITE_GS_FONT_FILE} ${CMAKE_BINARY_DIR}/gs-cidfont/MSUIGothic SYMBOLIC)
-install(FILES ${CMAKE_BINARY_DIR}/gs-cidfont/MSUIGothic DESTINATION share/ghostscript/fonts/CIDFont)
+set(SUITE_GS_FONT_FILE fonts/opentype/ipafont-gothic/ipagp.ttf)  # under share/
 install(FILES ${CMAKE_SOURCE_DIR}/data/fonts/${SUITE_FONT_ALIAS} DESTINATION share/fontconfig/conf.avail)
 # fontconfig reads conf.d, Debian's Ghostscript cidfmap.d, both in /etc: the
 # prefix /usr keeps its configuration there, any other prefix in its own etc/.
@@ -61,6 +92,18 @@ install(CODE "
   file(MAKE_DIRECTORY \"\$ENV{DESTDIR}\${etc}/fonts/conf.d\")
   file(CREATE_LINK \"\${prefix}/share/fontconfig/conf.avail/${SUITE_FONT_ALIAS}\" \"\${link}\" SYMBOLIC)
   list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\${link}\")
+  # The font is the system's, in /usr: from the prefix /usr a relative link,
+  # as Debian links within /usr; from any other prefix the full path.
+  set(resource \"\$ENV{DESTDIR}\${prefix}/share/ghostscript/fonts/CIDFont/MSUIGothic\")
+  if(prefix STREQUAL \"/usr\")
+    set(font ../../../${SUITE_GS_FONT_FILE})
+  else()
+    set(font /usr/share/${SUITE_GS_FONT_FILE})
+  endif()
+  message(STATUS \"Installing: \${resource}\")
+  file(MAKE_DIRECTORY \"\$ENV{DESTDIR}\${prefix}/share/ghostscript/fonts/CIDFont\")
+  file(CREATE_LINK \"\${font}\" \"\${resource}\" SYMBOLIC)
+  list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\${resource}\")
 ")
 
 set(CPACK_GENERATOR DEB)
@@ -68,12 +111,14 @@ set(CPACK_PACKAGE_NAME ${SUITE_PACKAGE})
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Seven command-line programs that turn files into PDF 1.3 documents, and back")
 set(CPACK_PACKAGE_DESCRIPTION
-    "folio, sepia, dozen: photographs to colour-managed pages, sepia vignettes and sheets of twelve.\ncombine and index: folders of photographs to documents and contact sheets.\nveil: any file hidden in a document; circle: pie charts from small data files.")
+    "folio, sepia, dozen: photographs to colour-managed pages, sepia vignettes\nand sheets of twelve. combine and index: folders of photographs to documents\nand contact sheets. veil: any file hidden in a document; circle: pie charts\nfrom small data files.")
 set(CPACK_PACKAGE_CONTACT "Orvane PDF suite developers <pdf-suite@orvane.invalid>")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_STRIP_FILES ON)
+# The same sources give the same package: every date in it is the one given
+# by SOURCE_DATE_EPOCH (scripts/package sets the last commit's).
 # The C and C++ runtimes the programs link, found by dpkg-shlibdeps.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # moreutils has a /usr/bin/combine of its own.

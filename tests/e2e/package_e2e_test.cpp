@@ -58,7 +58,7 @@ TEST_F(PackageTest, ListsTheProgramsTheirDataManualPagesMenuEntriesAndFontConfig
     for (const std::string program : kPrograms) {
         expected.push_back(kProgramDir + program);
         expected.push_back("./usr/bin/" + program + " -> ../lib/orvane-pdf/" + program);
-        expected.push_back("./usr/share/man/man1/" + program + ".1");
+        expected.push_back("./usr/share/man/man1/" + program + ".1.gz");
         expected.push_back("./usr/share/applications/orvane-pdf-" + program + ".desktop");
         expected.push_back("./usr/share/icons/hicolor/256x256/apps/orvane-" + program + ".png");
     }
@@ -68,11 +68,16 @@ TEST_F(PackageTest, ListsTheProgramsTheirDataManualPagesMenuEntriesAndFontConfig
     expected.push_back("./etc/fonts/conf.d/30-orvane-pdf-msuigothic.conf -> " + alias);
     expected.push_back("./etc/ghostscript/cidfmap.d/orvane-pdf.conf");
     expected.push_back("./usr/share/ghostscript/fonts/CIDFont/MSUIGothic -> "
-                       "/usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf");
+                       "../../../fonts/opentype/ipafont-gothic/ipagp.ttf");
+    // The data under share/, reached from beside the programs; what Debian
+    // wants of every package.
+    expected.push_back(kProgramDir + "data -> ../../share/orvane-pdf/data");
     for (const auto& entry : fs::directory_iterator(std::string(SUITE_SOURCE_DIR) + "/data")) {
         const std::string ext = entry.path().extension().string();
-        if (ext == ".icc" || ext == ".jpg") expected.push_back(kProgramDir + "data/" + entry.path().filename().string());
+        if (ext == ".icc" || ext == ".jpg") expected.push_back("./usr/share/orvane-pdf/data/" + entry.path().filename().string());
     }
+    expected.push_back("./usr/share/doc/orvane-pdf/copyright");
+    expected.push_back("./usr/share/doc/orvane-pdf/changelog.gz");
     for (const std::string& path : expected) {
         const std::size_t arrow = path.find(" -> ");
         if (arrow == std::string::npos)
@@ -89,7 +94,7 @@ TEST_F(PackageTest, EveryProgramRunsFromTheUnpackedPackage) {
     const std::string root = work / "root";
     const RunResult unpack = run_command({"dpkg", "-x", deb, root});
     ASSERT_EQ(0, unpack.exit_code) << unpack.err;
-    const std::string data = root + "/usr/lib/orvane-pdf/data/";
+    const std::string data = root + "/usr/share/orvane-pdf/data/";
     auto program = [&](const std::string& name) { return root + "/usr/bin/" + name; };
 
     // Each program in a folder of its own, on the demo's samples.
