@@ -77,15 +77,15 @@ private:
 // A folder to be the program's whole PATH, holding only the dialog programs a
 // case allows. Each records its arguments (NUL after each, an empty one after
 // a call), chatters on its standard output and error as toolkits do, and then
-// runs the real program, or exits 0.
+// runs the real program, or exits with `status`.
 class DialogShelf {
 public:
-    void add(const std::string& name, const std::string& real = "") {
+    void add(const std::string& name, const std::string& real = "", int status = 0) {
         const std::string record = " >>'" + log(name) + "'\n";
         const std::string script = dir_ / name;
         ASSERT_TRUE(write_file(script, "#!/bin/sh\nprintf '%s\\0' \"$@\"" + record + "printf '\\0'" + record +
                                            "echo chatter; echo chatter >&2\n" +
-                                           (real.empty() ? std::string("exit 0") : "exec " + real + " \"$@\"") + "\n"));
+                                           (real.empty() ? "exit " + std::to_string(status) : "exec " + real + " \"$@\"") + "\n"));
         fs::permissions(script, fs::perms::owner_all);
     }
     Calls calls(const std::string& name) const {
@@ -280,6 +280,41 @@ TEST(DesktopOverwriteQuestion, TheKeyboardsAnswerDecidesAndNoIsTheDefault) {
         ASSERT_EQ(1u, calls.size()) << "expected the question alone, got" << describe(calls);
         EXPECT_TRUE(has_args(calls[0], {"--question", "--title=復元",
                                         "--text=" + file + "\n" + plat::utf16_to_utf8(kOverwriteQuestion)}));
+    }
+}
+
+// On a desktop without zenity (KDE's), kdialog shows the same boxes: the
+// report as an error box whose text is always rich text, so that a name that
+// looks like markup is shown as it is; the question as a warning Yes/No box,
+// whose default is No, its answer kdialog's exit status.
+TEST(DesktopKdialog, ShowsTheReportAsItIsAndItsAnswerDecides) {
+    TempDir work;
+    const std::string missing = work / "<b>&amp; photo.jpg";
+    {
+        DialogShelf shelf;
+        shelf.add("kdialog");
+        const RunResult folio = run_command(bounded({suite_program("folio"), missing}), "", desktop(":97", shelf));
+        EXPECT_EQ(1, folio.exit_code);
+        const std::string escaped = (work / "&lt;b&gt;&amp;amp; photo.jpg") + ": does not exist";
+        const Calls expected = {{"--title", "Folio Error", "--error", "<qt>" + escaped + "</qt>"}};
+        EXPECT_EQ(expected, shelf.calls("kdialog")) << describe(shelf.calls("kdialog"));
+    }
+    const std::string file = work / "plan.txt";
+    for (const int answer : {0, 1}) {  // Yes, No
+        SCOPED_TRACE(answer == 0 ? "Yes" : "No");
+        ASSERT_TRUE(write_file(file, "the hidden version\n"));
+        ASSERT_EQ(0, run_command({suite_program("veil"), file}).exit_code);
+        ASSERT_TRUE(PassesIndependentReaders(work / "plan.pdf"));
+        ASSERT_TRUE(write_file(file, "newer work\n"));
+        DialogShelf shelf;
+        shelf.add("kdialog", "", answer);
+        const RunResult veil = run_command(bounded({suite_program("veil"), work / "plan.pdf"}), "",
+                                           desktop(":97", shelf));
+        EXPECT_EQ(0, veil.exit_code) << veil.err;
+        EXPECT_EQ(answer == 0 ? "the hidden version\n" : "newer work\n", read_file(file));
+        const std::string question = file + "<br/>" + plat::utf16_to_utf8(kOverwriteQuestion);
+        const Calls expected = {{"--title", "復元", "--warningyesno", "<qt>" + question + "</qt>"}};
+        EXPECT_EQ(expected, shelf.calls("kdialog")) << describe(shelf.calls("kdialog"));
     }
 }
 
