@@ -7,8 +7,10 @@
 //   layer_probe created PATH    the file's creation time, "YYYY-MM-DD HH:MM:SS"
 //   layer_probe report TEXT     shows TEXT as an error; exits with the layer's exit code
 //   layer_probe ask NAME        asks the overwrite question about NAME; prints yes or no
-//   layer_probe version PATH    the product name, version and description of PATH's
-//                               version resource, and how many icons it holds, one a line
+//   layer_probe version PATH    the product name, version, description, company and
+//                               copyright of PATH's version resource, and how many
+//                               icons it holds, one a line
+//   layer_probe manifest PATH   the bytes of PATH's manifest (resource type 24, id 1)
 //   layer_probe hold FILE PROGRAM ARGS...
 //                               runs PROGRAM while FILE is held open without sharing;
 //                               prints its exit code (arguments without quotes)
@@ -17,6 +19,8 @@
 //                               shared for reading
 #include <windows.h>
 #include <shellapi.h>
+#include <fcntl.h>
+#include <io.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -106,7 +110,8 @@ int main(int argc, char** argv) {
         const DWORD size = GetFileVersionInfoSizeW(path, nullptr);
         std::vector<char> info(size);
         if (size == 0 || !GetFileVersionInfoW(path, 0, size, info.data())) return 1;
-        for (const wchar_t* name : {L"ProductName", L"ProductVersion", L"FileDescription"}) {
+        for (const wchar_t* name :
+             {L"ProductName", L"ProductVersion", L"FileDescription", L"CompanyName", L"LegalCopyright"}) {
             const std::wstring key = std::wstring(L"\\StringFileInfo\\040904B0\\") + name;
             void* value = nullptr;
             UINT length = 0;
@@ -115,6 +120,18 @@ int main(int argc, char** argv) {
             std::printf("%s\n", plat::utf16_to_utf8(std::u16string(text.begin(), text.end())).c_str());
         }
         std::printf("%u\n", ExtractIconExW(path, -1, nullptr, nullptr, 0));
+        return 0;
+    }
+    if (args[1] == u"manifest" && args.size() == 3) {
+        // Loaded as an image of resources only: nothing of PATH runs.
+        const HMODULE module = LoadLibraryExW(reinterpret_cast<const wchar_t*>(args[2].c_str()), nullptr,
+                                              LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+        const HRSRC found = module ? FindResourceW(module, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24)) : nullptr;
+        const HGLOBAL loaded = found ? LoadResource(module, found) : nullptr;
+        const void* bytes = loaded ? LockResource(loaded) : nullptr;
+        if (bytes == nullptr) return 1;
+        _setmode(_fileno(stdout), _O_BINARY);
+        std::fwrite(bytes, 1, SizeofResource(module, found), stdout);
         return 0;
     }
     if ((args[1] == u"hold" || args[1] == u"hold-shared") && args.size() >= 4) {
