@@ -8,13 +8,15 @@ add_compile_options("$<$<COMPILE_LANGUAGE:CXX>:-msse2;-mfpmath=sse>")
 
 # Everything the programs need is inside each .exe: only system DLLs are imported.
 add_link_options(-static -static-libgcc -static-libstdc++)
+# No link time in the PE header: the same sources give the same .exe bytes.
+add_link_options(-Wl,--no-insert-timestamp)
 
 # ctest runs the Windows test executables through Wine, in a prefix of this
 # build's own, without a display (a message box returns at once instead of
 # waiting for a click). A crash ends the program instead of opening the
 # debugger, and the ANSI code page is Japanese (CP932), the one the documents'
-# font expects.
-if(CMAKE_CROSSCOMPILING AND NOT CMAKE_CROSSCOMPILING_EMULATOR)
+# font expects. A build without tests (scripts/package-win) needs no Wine.
+if(SUITE_TESTS AND CMAKE_CROSSCOMPILING AND NOT CMAKE_CROSSCOMPILING_EMULATOR)
   find_program(WINE_PROGRAM wine REQUIRED)
   set(SUITE_WINE_PREFIX ${CMAKE_BINARY_DIR}/wine)
   set(CMAKE_CROSSCOMPILING_EMULATOR
