@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/usage.h"
+#include "strings.h"
 
 constexpr plat::ProgramUsage kCircleUsage = {
     u"circle",
@@ -12,4 +13,5 @@ constexpr plat::ProgramUsage kCircleUsage = {
     u"of a value in percent; UTF-8 or Shift-JIS) into a one-page pie chart.\n"
     u"\n"
     u"Results: DATA.pdf beside each data file; a file of that name is replaced.\n",
+    plat::table_string(circle_text::kStrings, IDS_HELP_BOX),
 };

@@ -8,13 +8,15 @@ add_compile_options("$<$<COMPILE_LANGUAGE:CXX>:-msse2;-mfpmath=sse>")
 
 # Everything the programs need is inside each .exe: only system DLLs are imported.
 add_link_options(-static -static-libgcc -static-libstdc++)
+# No link time in the PE header: the same sources give the same .exe bytes.
+add_link_options(-Wl,--no-insert-timestamp)
 
 # ctest runs the Windows test executables through Wine, in a prefix of this
 # build's own, without a display (a message box returns at once instead of
 # waiting for a click). A crash ends the program instead of opening the
 # debugger, and the ANSI code page is Japanese (CP932), the one the documents'
-# font expects.
-if(CMAKE_CROSSCOMPILING AND NOT CMAKE_CROSSCOMPILING_EMULATOR)
+# font expects. A build without tests (scripts/package-win) needs no Wine.
+if(SUITE_TESTS AND CMAKE_CROSSCOMPILING AND NOT CMAKE_CROSSCOMPILING_EMULATOR)
   find_program(WINE_PROGRAM wine REQUIRED)
   set(SUITE_WINE_PREFIX ${CMAKE_BINARY_DIR}/wine)
   set(CMAKE_CROSSCOMPILING_EMULATOR
@@ -32,20 +34,22 @@ set(SUITE_DESCRIPTION_index "Folders of photographs to PDF contact sheets")
 set(SUITE_DESCRIPTION_circle "Small data files to PDF pie charts")
 
 # Each program: a GUI-subsystem executable (no console window opens) with its
-# STRINGTABLE, its icon (data/icons/, drawn by data/make_icons.cpp) and a
-# version resource compiled in.
+# STRINGTABLE, its icon (data/icons/, drawn by data/make_icons.cpp), the
+# manifest (cmake/windows.manifest) and a version resource compiled in.
 function(suite_windows_program program)
   set_target_properties(${program} PROPERTIES WIN32_EXECUTABLE ON)
   set(PROGRAM ${program})
   set(PROGRAM_ICON ${CMAKE_SOURCE_DIR}/data/icons/${program}.ico)
+  set(PROGRAM_MANIFEST ${CMAKE_SOURCE_DIR}/cmake/windows.manifest)
   set(PROGRAM_DESCRIPTION ${SUITE_DESCRIPTION_${program}})
   configure_file(${CMAKE_SOURCE_DIR}/cmake/program.rc.in ${CMAKE_BINARY_DIR}/resources/${program}.rc @ONLY)
   target_sources(${program} PRIVATE ${CMAKE_SOURCE_DIR}/${program}/strings.rc
                  ${CMAKE_BINARY_DIR}/resources/${program}.rc)
   set_source_files_properties(${CMAKE_BINARY_DIR}/resources/${program}.rc TARGET_DIRECTORY ${program}
-    PROPERTIES OBJECT_DEPENDS ${PROGRAM_ICON})
+    PROPERTIES OBJECT_DEPENDS "${PROGRAM_ICON};${PROGRAM_MANIFEST}")
   # windres writes no list of the files it read: each resource is made again
-  # when the icon or a header of its strings changes (set where the target is).
+  # when the icon, the manifest or a header of its strings changes (set where
+  # the target is).
   set_source_files_properties(${CMAKE_SOURCE_DIR}/${program}/strings.rc TARGET_DIRECTORY ${program}
     PROPERTIES OBJECT_DEPENDS "${CMAKE_SOURCE_DIR}/${program}/strings.h;${CMAKE_SOURCE_DIR}/platform/reasons.h;\
 ${CMAKE_SOURCE_DIR}/platform/string_list.h;${CMAKE_SOURCE_DIR}/platform/platform.h")

@@ -6,7 +6,20 @@
 
 #define IDS_COMBINE_DEFAULT_PROFILE 104
 
-#define COMBINE_STRINGS(STRING) STRING(IDS_COMBINE_DEFAULT_PROFILE, "data\\sRGB.icc")
+#define COMBINE_STRINGS(STRING) \
+    STRING(IDS_COMBINE_DEFAULT_PROFILE, "data\\sRGB.icc") \
+    STRING(IDS_HELP_BOX, \
+           "Combine turns a folder of colour JPEG photos into one PDF document, a page for each " \
+           "photo in the order of their names, at most 300 (a folder with more is reported, and the " \
+           "first 300 by name are taken). It also takes a document made by these programs apart " \
+           "again, into a folder of its photos.\n\n" \
+           "Drop folders, or documents made by these programs, on combine.exe, or on a shortcut to " \
+           "it.\n\n" \
+           "A folder gives a document beside it, named after the folder: the folder trip.2003 gives " \
+           "trip.pdf. A document gives a new folder of the same name beside it (trip.pdf gives the " \
+           "folder trip), which must not exist yet.\n\n" \
+           "A folder or document that cannot be used is shown in a box titled Combine Error, " \
+           "naming it and, below it, the reason. Press OK: the others are still handled.")
 
 #ifndef RC_INVOKED
 #include "platform/platform.h"

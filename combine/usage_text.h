@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/usage.h"
+#include "strings.h"
 
 constexpr plat::ProgramUsage kCombineUsage = {
     u"combine",
@@ -14,4 +15,5 @@ constexpr plat::ProgramUsage kCombineUsage = {
     u"\n"
     u"Results: FOLDER.pdf beside each folder (trip.2003/ gives trip.pdf); the folder\n"
     u"         DOCUMENT/ beside each document, which must not exist yet.\n",
+    plat::table_string(kCombineStrings, IDS_HELP_BOX),
 };

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/usage.h"
+#include "strings.h"
 
 constexpr plat::ProgramUsage kDozenUsage = {
     u"dozen",
@@ -12,4 +13,5 @@ constexpr plat::ProgramUsage kDozenUsage = {
     u"copies with crosses to cut along.\n"
     u"\n"
     u"Results: PHOTO.pdf beside each photograph; a file of that name is replaced.\n",
+    plat::table_string(dozen::kStrings, IDS_HELP_BOX),
 };

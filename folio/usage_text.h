@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/usage.h"
+#include "strings.h"
 
 constexpr plat::ProgramUsage kFolioUsage = {
     u"folio",
@@ -14,4 +15,5 @@ constexpr plat::ProgramUsage kFolioUsage = {
     u"the data folder beside folio.\n"
     u"\n"
     u"Results: PHOTO.pdf beside each photograph; a file of that name is replaced.\n",
+    plat::table_string(kFolioStrings, IDS_HELP_BOX),
 };

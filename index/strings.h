@@ -11,7 +11,18 @@
 #define INDEX_STRINGS(STRING)                       \
     STRING(IDS_INDEX_ERROR_CAPTION, "Index Error")  \
     STRING(IDS_INDEX_OUTPUT_NAME, "index.pdf")      \
-    STRING(IDS_INDEX_PROFILE_PATH, "data\\sRGB.icc")
+    STRING(IDS_INDEX_PROFILE_PATH, "data\\sRGB.icc") \
+    STRING(IDS_HELP_BOX, \
+           "Index makes a contact sheet of a folder of colour JPEG photos: A4 landscape pages of " \
+           "forty thumbnails, in the order of the photos' names, each with its name below it. The " \
+           "thumbnails are embedded in the sheet, so every reader shows them, and a click on one " \
+           "opens its photo, by name, from beside the sheet: keep the sheet in the folder with its " \
+           "photos. At most 300 photos go on a sheet (a folder with more is reported, and the first " \
+           "300 by name are taken).\n\n" \
+           "Drop folders on index.exe, or on a shortcut to it; other files are passed over.\n\n" \
+           "Each folder gets its sheet inside it, named index.pdf. A sheet of that name is replaced.\n\n" \
+           "A folder that cannot be used is shown in a box titled Index Error, naming the folder " \
+           "and, below it, the reason. Press OK: the other folders are still handled.")
 
 #ifndef RC_INVOKED
 #include "platform/platform.h"

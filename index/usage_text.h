@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/usage.h"
+#include "strings.h"
 
 constexpr plat::ProgramUsage kIndexUsage = {
     u"index",
@@ -14,4 +15,5 @@ constexpr plat::ProgramUsage kIndexUsage = {
     u"\n"
     u"Results: index.pdf inside each folder; arguments that are not folders are\n"
     u"         passed over.\n",
+    plat::table_string(index_text::kStrings, IDS_HELP_BOX),
 };

@@ -236,10 +236,11 @@ enum class Answer { yes, no, not_asked };
 // question; a box that cannot be shown asks nobody.
 Answer ask_yes_no(const char16_t* caption, const char16_t* name, const char16_t* question);
 
-// Shows a program's usage (or version) text. When the user asked for it
-// (`asked`), on standard output; otherwise, when started without arguments, on
+// Shows a program's usage (or version). Linux: `text`, when the user asked for
+// it (`asked`) on standard output; otherwise, when started without arguments, on
 // standard error and only if that is a terminal, so that scripts see nothing new.
-void show_usage(const char16_t* text, bool asked);
+// Windows: `box_text` in a box, only when asked.
+void show_usage(const char16_t* text, const char16_t* box_text, bool asked);
 
 // ---- Process ---------------------------------------------------------------
 

@@ -522,7 +522,7 @@ Answer ask_yes_no(const char16_t* caption, const char16_t* name, const char16_t*
     return answer == "y" || answer == "yes" ? Answer::yes : Answer::no;
 }
 
-void show_usage(const char16_t* text, bool asked) {
+void show_usage(const char16_t* text, const char16_t*, bool asked) {
     if (!asked && !isatty(STDERR_FILENO)) return;
     std::FILE* stream = asked ? stdout : stderr;
     std::fputs(utf16_to_utf8(text).c_str(), stream);

@@ -6,5 +6,8 @@
 // macros here: the resource compiler reads this file too.
 #pragma once
 
+// The help a box shows on Windows: every program's list has one under this id.
+#define IDS_HELP_BOX 800
+
 #define PLAT_STRING_TABLE_ENTRY(id, text) {id, u"" text},
 #define PLAT_STRING_RC_ENTRY(id, text) id, text

@@ -1,6 +1,7 @@
 #include "usage.h"
 
 #include "platform.h"
+#include "string_list.h"
 
 #ifndef SUITE_VERSION
 #error "SUITE_VERSION comes from the project's version in CMakeLists.txt"
@@ -13,6 +14,11 @@ namespace {
 constexpr char16_t kVersion[] = u"" SUITE_VERSION;
 
 bool is_help(const std::u16string& argument) { return argument == u"--help" || argument == u"-h"; }
+
+void show_help(const ProgramUsage& usage, const char16_t* error_caption, bool asked) {
+    const char16_t* box_text = string_resource(IDS_HELP_BOX, usage.box_text);
+    show_usage(usage_text(usage, error_caption).c_str(), box_text ? box_text : usage.box_text, asked);
+}
 
 }  // namespace
 
@@ -32,16 +38,17 @@ std::u16string usage_text(const ProgramUsage& usage, const char16_t* error_capti
 bool answer_usage_question(const std::vector<std::u16string>& args, const ProgramUsage& usage,
                            const char16_t* error_caption) {
     if (args.size() == 1) {
-        show_usage(usage_text(usage, error_caption).c_str(), false);
+        show_help(usage, error_caption, false);
         return true;
     }
     if (args.size() != 2) return false;
     if (is_help(args[1])) {
-        show_usage(usage_text(usage, error_caption).c_str(), true);
+        show_help(usage, error_caption, true);
         return true;
     }
     if (args[1] == u"--version") {
-        show_usage((std::u16string(usage.name) + u" " + kVersion + u"\n").c_str(), true);
+        const std::u16string version = std::u16string(usage.name) + u" " + kVersion + u"\n";
+        show_usage(version.c_str(), version.c_str(), true);
         return true;
     }
     return false;

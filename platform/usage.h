@@ -12,6 +12,11 @@ struct ProgramUsage {
     const char16_t* name;       // "folio"
     const char16_t* arguments;  // "PHOTO.jpg... [PROFILE.icc]..."
     const char16_t* text;       // what it does and where its results go, lines ending in '\n'
+    // What --help shows in a box: what to drop on the program, where its
+    // results go, how a failure is shown. Paragraphs separated by a blank line
+    // and not broken into lines (the box wraps them). The program's
+    // IDS_HELP_BOX string, so that Windows reads it from the STRINGTABLE.
+    const char16_t* box_text;
 };
 
 // Answers a command line that names no input: "--help" or "-h" as the only
@@ -24,7 +29,7 @@ struct ProgramUsage {
 bool answer_usage_question(const std::vector<std::u16string>& args, const ProgramUsage& usage,
                            const char16_t* error_caption);
 
-// The whole usage text as printed.
+// The whole usage text as printed on a terminal.
 std::u16string usage_text(const ProgramUsage& usage, const char16_t* error_caption);
 
 // The suite's version, "major.minor.patch".

@@ -12,7 +12,16 @@
 #define SEPIA_STRINGS(STRING)                    \
     STRING(IDS_SEPIA_NAME, "Sepia")              \
     STRING(IDS_SEPIA_PROFILE, "data\\sepia.icc") \
-    STRING(IDS_SEPIA_MASK, "data\\mask.jpg")
+    STRING(IDS_SEPIA_MASK, "data\\mask.jpg") \
+    STRING(IDS_HELP_BOX, \
+           "Sepia turns colour JPEG photos into PDF documents of one page on which the photo is " \
+           "toned sepia and seen through a round, soft vignette. It reads mask.jpg and sepia.icc " \
+           "from the data folder beside sepia.exe.\n\n" \
+           "Drop colour photos (.jpg or .jpeg) on sepia.exe, or on a shortcut to it.\n\n" \
+           "Each photo gives a document of the same name beside it: holiday.jpg gives holiday.pdf. A " \
+           "document of that name is replaced.\n\n" \
+           "A file that cannot be used is shown in a box titled Sepia Error, naming the file and, " \
+           "below it, the reason. Press OK: the other files are still converted.")
 
 #ifndef RC_INVOKED
 #include "platform/platform.h"

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/usage.h"
+#include "strings.h"
 
 constexpr plat::ProgramUsage kSepiaUsage = {
     u"sepia",
@@ -13,4 +14,5 @@ constexpr plat::ProgramUsage kSepiaUsage = {
     u"data/sepia.icc beside sepia).\n"
     u"\n"
     u"Results: PHOTO.pdf beside each photograph; a file of that name is replaced.\n",
+    plat::table_string(sepia::kStrings, IDS_HELP_BOX),
 };

@@ -6,12 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "pdfreader/reader.h"
 #include "platform/platform.h"
+#include "platform/string_list.h"
 #include "tests/e2e/photo_pdf_objects.h"
 #include "tests/support/files.h"
 #include "tests/support/pdf_check.h"
@@ -165,6 +168,48 @@ TEST(WindowsErrorBox, SepiaWithoutItsMaskSaysTheDataFolderLacksIt) {
     EXPECT_EQ("Sepia Error", boxes[0].caption);
     EXPECT_EQ(windows_path(work / "a.jpg") + "\nthe data folder lacks data\\mask.jpg", boxes[0].text);
     EXPECT_FALSE(file_exists(work / "a.pdf"));
+}
+
+// --help and -h answer in one box in the Windows program's own words: what to
+// drop on it, where the results go, and the caption its failures show under;
+// nothing of the terminal's text. The box shows the program's help string, as
+// its STRINGTABLE holds it (Wine's trace cuts a long text short), in paragraphs
+// that the box wraps itself.
+TEST(WindowsHelp, AnswersInOneBoxInWindowsWords) {
+    SKIP_WITHOUT_WINDOWS_BUILD();
+    if (!file_exists(windows_program("layer_probe"))) GTEST_SKIP() << "no layer_probe.exe in the Windows build";
+    constexpr unsigned kHelpStyle = 0x40;  // MB_OK | MB_ICONINFORMATION
+    const char* const kTerminalWords[] = {"standard error", "exit status", "./--help", "(1)", "usage:", "--version"};
+    const std::pair<const char*, const char*> kPrograms[] = {
+        {"folio", "Folio Error"}, {"sepia", "Sepia Error"}, {"combine", "Combine Error"}, {"veil", "Veil Error"},
+        {"dozen", "Dozen Error"}, {"index", "Index Error"}, {"circle", "Circle Error"}};
+    for (const auto& [program, caption] : kPrograms) {
+        SCOPED_TRACE(program);
+        const RunResult probe = run_windows({"layer_probe", "string", windows_path(windows_program(program)),
+                                             std::to_string(IDS_HELP_BOX)});
+        ASSERT_EQ(0, probe.exit_code) << "no help string in the STRINGTABLE";
+        const std::string help = probe.out;
+        std::string lower = help;
+        std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+        for (const char* words : kTerminalWords) EXPECT_EQ(std::string::npos, lower.find(words)) << words << " in:\n" << help;
+        EXPECT_NE(std::string::npos, help.find(std::string("box titled ") + caption)) << help;
+        EXPECT_NE(std::string::npos, help.find(std::string("Drop "))) << help;
+        EXPECT_NE(std::string::npos, help.find(std::string(program) + ".exe")) << help;
+        EXPECT_EQ(2 * count_occurrences(help, "\n\n"), count_occurrences(help, "\n"))
+            << "paragraphs apart by one blank line, not broken into lines:\n" << help;
+        EXPECT_GE(count_occurrences(help, "\n\n"), 3u) << help;
+
+        for (const char* option : {"--help", "-h"}) {
+            RunResult run;
+            const std::vector<MessageBoxCall> boxes = run_windows_boxes({program, option}, &run);
+            EXPECT_EQ(0, run.exit_code) << option;
+            ASSERT_EQ(1u, boxes.size()) << option << ": expected one box, got" << describe(boxes);
+            EXPECT_EQ("Orvane PDF", boxes[0].caption);
+            EXPECT_EQ(kHelpStyle, boxes[0].style);
+            if (boxes[0].cut) EXPECT_EQ(0u, help.find(boxes[0].text)) << option << " showed: " << boxes[0].text;
+            else EXPECT_EQ(help, boxes[0].text) << option;
+        }
+    }
 }
 
 // A file that exists is only replaced after the question: caption 復元, the

@@ -1,6 +1,7 @@
-// What a Windows user gets: each .exe with its own icon and a version resource
-// (read under Wine with GetFileVersionInfoW and ExtractIconExW), and the archive
-// scripts/package-win makes, unpacked into a fresh folder and run from there.
+// What a Windows user gets: each .exe with its own icon, a version resource and
+// a manifest (read under Wine with GetFileVersionInfoW, ExtractIconExW and
+// FindResourceW), and the archive scripts/package-win makes, unpacked into a
+// fresh folder and run from there.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "pdfwriter/icc.h"
@@ -62,12 +64,14 @@ TEST(WindowsPrograms, EachCarriesTheProductsVersionAndAnIconOfItsOwn) {
         const RunResult probe = run_windows({"layer_probe", "version", windows_path(windows_program(program))});
         ASSERT_EQ(0, probe.exit_code) << "no version resource: " << probe.err;
         const std::vector<std::string> lines = lines_of(probe.out);
-        ASSERT_EQ(4u, lines.size()) << probe.out;
+        ASSERT_EQ(6u, lines.size()) << probe.out;
         EXPECT_EQ("Orvane PDF", lines[0]);
         EXPECT_EQ(SUITE_VERSION, lines[1]) << "the version of project() in CMakeLists.txt";
         EXPECT_GT(lines[2].size(), 10u) << "a description";
         descriptions.insert(lines[2]);
-        EXPECT_EQ("1", lines[3]) << "icons in the .exe";
+        EXPECT_EQ("Orvane", lines[3]) << "the company";
+        EXPECT_EQ("Copyright (C) 2026 Orvane", lines[4]);
+        EXPECT_EQ("1", lines[5]) << "icons in the .exe";
 
         // The .exe holds the images of its own icon, and those of no other.
         const std::string exe = read_file(windows_program(program));
@@ -80,6 +84,40 @@ TEST(WindowsPrograms, EachCarriesTheProductsVersionAndAnIconOfItsOwn) {
         }
     }
     EXPECT_EQ(7u, descriptions.size()) << "each program describes itself";
+}
+
+// The manifest Windows reads as each program starts (resource type 24, id 1):
+// well-formed XML that makes the boxes sharp at any screen scale and themed
+// (common controls 6), runs with the user's own rights, names the systems from
+// Windows 7 to 11, and leaves the ANSI code page as the system has it.
+TEST(WindowsPrograms, EachCarriesAManifestForSharpThemedBoxesWithTheUsersRights) {
+    SKIP_WITHOUT_WINDOWS_BUILD();
+    if (!file_exists(windows_program("layer_probe"))) GTEST_SKIP() << "no layer_probe.exe in the Windows build";
+    const std::pair<const char*, const char*> kNeeded[] = {
+        {"DPI aware (Vista to 10 1603)", ">true/pm</dpiAware>"},
+        {"DPI aware per monitor", ">PerMonitorV2, PerMonitor</dpiAwareness>"},
+        {"common controls 6", "name=\"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\""},
+        {"the controls' key", "publicKeyToken=\"6595b64144ccf1df\""},
+        {"no elevation", "<requestedExecutionLevel level=\"asInvoker\" uiAccess=\"false\"/>"},
+        {"Windows 7", "<supportedOS Id=\"{35138b9a-5d96-4fbd-8e2d-a2440225f93a}\"/>"},
+        {"Windows 8", "<supportedOS Id=\"{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}\"/>"},
+        {"Windows 8.1", "<supportedOS Id=\"{1f676c76-80e1-4239-95bb-83d0f6d0da78}\"/>"},
+        {"Windows 10 and 11", "<supportedOS Id=\"{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}\"/>"},
+    };
+    TempDir work;
+    for (const std::string program : kPrograms) {
+        SCOPED_TRACE(program);
+        const RunResult probe = run_windows({"layer_probe", "manifest", windows_path(windows_program(program))});
+        ASSERT_EQ(0, probe.exit_code) << "no manifest resource: " << probe.err;
+        const std::string& manifest = probe.out;
+        for (const auto& [what, text] : kNeeded)
+            EXPECT_NE(std::string::npos, manifest.find(text)) << what << ": no " << text << " in\n" << manifest;
+        EXPECT_EQ(std::string::npos, manifest.find("<activeCodePage")) << "the system's ANSI code page stays";
+        ASSERT_TRUE(write_file(work / "manifest.xml", manifest));
+        const RunResult parse = run_command(
+            {"python3", "-c", "import sys, xml.dom.minidom; xml.dom.minidom.parse(sys.argv[1])", work / "manifest.xml"});
+        EXPECT_EQ(0, parse.exit_code) << "not well-formed XML: " << parse.err;
+    }
 }
 
 // scripts/package-win packs this very Windows build; the archive, unpacked

@@ -7,8 +7,11 @@
 //   layer_probe created PATH    the file's creation time, "YYYY-MM-DD HH:MM:SS"
 //   layer_probe report TEXT     shows TEXT as an error; exits with the layer's exit code
 //   layer_probe ask NAME        asks the overwrite question about NAME; prints yes or no
-//   layer_probe version PATH    the product name, version and description of PATH's
-//                               version resource, and how many icons it holds, one a line
+//   layer_probe version PATH    the product name, version, description, company and
+//                               copyright of PATH's version resource, and how many
+//                               icons it holds, one a line
+//   layer_probe manifest PATH   the bytes of PATH's manifest (resource type 24, id 1)
+//   layer_probe string PATH ID  string resource ID of PATH's STRINGTABLE, as UTF-8
 //   layer_probe hold FILE PROGRAM ARGS...
 //                               runs PROGRAM while FILE is held open without sharing;
 //                               prints its exit code (arguments without quotes)
@@ -17,6 +20,8 @@
 //                               shared for reading
 #include <windows.h>
 #include <shellapi.h>
+#include <fcntl.h>
+#include <io.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -106,7 +111,8 @@ int main(int argc, char** argv) {
         const DWORD size = GetFileVersionInfoSizeW(path, nullptr);
         std::vector<char> info(size);
         if (size == 0 || !GetFileVersionInfoW(path, 0, size, info.data())) return 1;
-        for (const wchar_t* name : {L"ProductName", L"ProductVersion", L"FileDescription"}) {
+        for (const wchar_t* name :
+             {L"ProductName", L"ProductVersion", L"FileDescription", L"CompanyName", L"LegalCopyright"}) {
             const std::wstring key = std::wstring(L"\\StringFileInfo\\040904B0\\") + name;
             void* value = nullptr;
             UINT length = 0;
@@ -115,6 +121,31 @@ int main(int argc, char** argv) {
             std::printf("%s\n", plat::utf16_to_utf8(std::u16string(text.begin(), text.end())).c_str());
         }
         std::printf("%u\n", ExtractIconExW(path, -1, nullptr, nullptr, 0));
+        return 0;
+    }
+    if ((args[1] == u"manifest" || args[1] == u"string") && args.size() >= 3) {
+        // Loaded as an image of resources only: nothing of PATH runs.
+        const HMODULE module = LoadLibraryExW(reinterpret_cast<const wchar_t*>(args[2].c_str()), nullptr,
+                                              LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+        if (module == nullptr) return 1;
+        if (args[1] == u"manifest") {
+            const HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24));
+            const HGLOBAL loaded = found ? LoadResource(module, found) : nullptr;
+            const void* bytes = loaded ? LockResource(loaded) : nullptr;
+            if (bytes == nullptr) return 1;
+            _setmode(_fileno(stdout), _O_BINARY);
+            std::fwrite(bytes, 1, SizeofResource(module, found), stdout);
+            return 0;
+        }
+        if (args.size() != 4) return 2;
+        const wchar_t* text = nullptr;
+        const int length = LoadStringW(module, static_cast<UINT>(std::stoi(plat::utf16_to_utf8(args[3]))),
+                                       reinterpret_cast<wchar_t*>(&text), 0);
+        if (length <= 0) return 1;
+        _setmode(_fileno(stdout), _O_BINARY);
+        std::fputs(plat::utf16_to_utf8(std::u16string(reinterpret_cast<const char16_t*>(text),
+                                                      static_cast<std::size_t>(length))).c_str(),
+                   stdout);
         return 0;
     }
     if ((args[1] == u"hold" || args[1] == u"hold-shared") && args.size() >= 4) {
