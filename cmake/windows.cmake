@@ -51,6 +51,6 @@ function(suite_windows_program program)
   # when the icon, the manifest or a header of its strings changes (set where
   # the target is).
   set_source_files_properties(${CMAKE_SOURCE_DIR}/${program}/strings.rc TARGET_DIRECTORY ${program}
-    PROPERTIES OBJECT_DEPENDS "${CMAKE_SOURCE_DIR}/${program}/strings.h;${CMAKE_SOURCE_DIR}/platform/reasons.h;\
-${CMAKE_SOURCE_DIR}/platform/string_list.h;${CMAKE_SOURCE_DIR}/platform/platform.h")
+    PROPERTIES OBJECT_DEPENDS
+    "${CMAKE_SOURCE_DIR}/${program}/strings.h;${CMAKE_SOURCE_DIR}/platform/reasons.h;${CMAKE_SOURCE_DIR}/platform/string_list.h")
 endfunction()
