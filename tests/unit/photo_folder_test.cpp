@@ -32,7 +32,7 @@ protected:
         EXPECT_TRUE(plat::dir_change(plat::utf8_to_utf16(dir).c_str()));
         std::vector<PageEntry> table(static_cast<std::size_t>(capacity));
         FolderLeftOut left_out;
-        const int count = collect_folder_photos(table.data(), capacity, &left_out);
+        const int count = collect_folder_photos(table.data(), nullptr, capacity, &left_out);
         beyond_capacity_ = left_out.beyond_capacity;
         EXPECT_GE(count, 0);
         return names_of(table.data(), std::max(count, 0));
