@@ -18,6 +18,7 @@
 #include "platform/path.h"
 #include "platform/platform.h"
 #include "tests/support/files.h"
+#include "tests/support/icc_fixture.h"
 #include "tests/support/jpeg_fixture.h"
 #include "tests/support/pdf_objects.h"
 #include "tests/support/pdf_check.h"
@@ -215,6 +216,92 @@ TEST_F(CombineTest, ThreeHundredAndOnePhotosGiveThreeHundredPages) {
     std::vector<std::string> sorted_labels = labels;
     std::sort(sorted_labels.begin(), sorted_labels.end());
     EXPECT_EQ(list_folder(dir_ / "many"), sorted_labels);
+}
+
+// ---- Profiles ---------------------------------------------------------------------------
+
+std::string data_profile(const char* name) { return read_file(std::string(SUITE_SOURCE_DIR) + "/data/" + name); }
+
+// The sRGB profile made distinct by a number in its creation date field: the
+// same colours, other bytes.
+std::string profile_variant(std::uint32_t number) {
+    std::string profile = data_profile("sRGB.icc");
+    put_be32(profile, 24, number);
+    return profile;
+}
+
+std::string photo_with_profile(unsigned seed, const std::string& profile, int components = 3) {
+    JpegOptions options;
+    options.width = 16;
+    options.height = 8;
+    options.components = components;
+    options.seed = seed;
+    options.icc_profile = profile;
+    return make_jpeg(options);
+}
+
+// Each photo names its own profile; photos that share one share its stream,
+// one identical to the page's names the page's, and a profile of another colour
+// space than its photo's is passed over for the data folder's.
+TEST_F(CombineTest, EachPhotoNamesItsOwnProfileStoredOnce) {
+    const std::string folder = dir_ / "phone";
+    ASSERT_TRUE(plat::dir_create(wide(folder).c_str()));
+    const std::string x = profile_variant(1), y = profile_variant(2);
+    const std::vector<std::pair<std::string, std::string>> photos = {
+        {"a.jpg", photo_with_profile(1, x)},          {"b.jpg", photo_with_profile(2, y)},
+        {"c.jpg", photo_with_profile(3, x)},          {"d.jpg", photo_with_profile(4, data_profile("sRGB.icc"))},
+        {"e.jpg", photo_with_profile(5, "")},         {"f.jpg", photo_with_profile(6, x, 1)},
+        {"g.jpg", photo_with_profile(7, y)},
+    };
+    for (const auto& [name, bytes] : photos) ASSERT_TRUE(write_file(folder + "/" + name, bytes));
+
+    const RunResult run = combine({folder});
+    EXPECT_TRUE(error_lines(run).empty()) << run.err;
+    const std::string pdf = dir_ / "phone.pdf";
+    ASSERT_TRUE(PassesIndependentReaders(pdf));
+    const std::string bytes = read_file(pdf);
+    // 7 pages: images 19 to 25, then x, y and the data folder's grey profile.
+    const int first_image = 19;
+    const std::vector<int> named = {26, 27, 26, 4, 4, 28, 27};
+    for (std::size_t i = 0; i < named.size(); ++i)
+        EXPECT_NE(pdf_object_text(bytes, first_image + static_cast<int>(i))
+                      .find("/ColorSpace [ /ICCBased " + std::to_string(named[i]) + " 0 R ]\r"),
+                  std::string::npos)
+            << photos[i].first << " should name object " << named[i];
+    EXPECT_EQ(pdf_stream_data(pdf_object_text(bytes, 26)), x);
+    EXPECT_EQ(pdf_stream_data(pdf_object_text(bytes, 27)), y);
+    EXPECT_EQ(pdf_stream_data(pdf_object_text(bytes, 28)), data_profile("sGray.icc"));
+    EXPECT_EQ(pdf_trailer_size(bytes), 29);
+
+    // The photos come back byte for byte, profiles and all.
+    ASSERT_TRUE(write_file(dir_ / "back.pdf", bytes));
+    const RunResult back = combine({dir_ / "back.pdf"});
+    EXPECT_TRUE(error_lines(back).empty()) << back.err;
+    for (const auto& [name, photo_bytes] : photos)
+        EXPECT_TRUE(read_file(dir_ / "back/" + name) == photo_bytes) << name << " should come back byte for byte";
+}
+
+// 300 photos, each with a profile of its own, fit one document.
+TEST_F(CombineTest, ThreeHundredPhotosOfThreeHundredProfiles) {
+    const std::string folder = dir_ / "many";
+    ASSERT_TRUE(plat::dir_create(wide(folder).c_str()));
+    std::vector<std::string> contents;
+    for (int i = 0; i < 300; ++i) {
+        contents.push_back(photo_with_profile(static_cast<unsigned>(i), profile_variant(static_cast<std::uint32_t>(i))));
+        char name[16];
+        std::snprintf(name, sizeof name, "p%03d.jpg", i);
+        ASSERT_TRUE(write_file(folder + "/" + name, contents.back()));
+    }
+    const RunResult run = combine({folder});
+    EXPECT_TRUE(error_lines(run).empty()) << run.err;
+    const std::string pdf = dir_ / "many.pdf";
+    ASSERT_TRUE(PassesIndependentReaders(pdf));
+    const std::string bytes = read_file(pdf);
+    EXPECT_EQ(pdf_trailer_size(bytes), 3 * 300 + 5 + 300);
+    EXPECT_EQ(pdf_stream_data(pdf_object_text(bytes, 3 * 300 + 5 + 299)), profile_variant(299));
+    ASSERT_TRUE(write_file(dir_ / "back.pdf", bytes));
+    ASSERT_TRUE(error_lines(combine({dir_ / "back.pdf"})).empty());
+    EXPECT_TRUE(read_file(dir_ / "back/p299.jpg") == contents.back());
 }
 
 // ---- Arguments -------------------------------------------------------------------------
