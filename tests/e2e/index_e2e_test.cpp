@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -201,6 +202,70 @@ TEST(IndexProgramTest, EveryLinkNamesItsOwnPhoto) {
     std::sort(expected.begin(), expected.end());
     std::sort(reached.begin(), reached.end());
     EXPECT_EQ(reached, expected) << "each photo is reached by one link";
+}
+
+// Clicked in any reader, a thumbnail opens its own photo: /F holds the bytes
+// Linux names the photo by, /UF its name in Unicode, and each opens that photo
+// beside the sheet, also where the code page spells two names alike (é and a
+// real '?' are both "?.jpg" in CP932) or a name in other bytes (Ａ, the wave dash).
+TEST(IndexProgramTest, EachLinkOpensItsOwnPhotoByFAndByUF) {
+    TempDir dir;
+    const std::string folder = dir / "\xE5\x86\x99\xE7\x9C\x9F";  // 写真
+    const std::vector<std::string> names = {
+        "\xC3\xA9.jpg",                                                     // é
+        "?.jpg",
+        "\xEF\xBC\xA1.jpg",                                                // Ａ (U+FF21)
+        "\xE6\x9D\xB1\xE4\xBA\xAC\xE3\x80\x9C\xE5\xA4\xA7\xE9\x98\xAA.jpg",  // 東京〜大阪 (U+301C)
+        "\xE5\x86\x99\xE7\x9C\x9F (1).jpg",                             // 写真 (1): escaped delimiters
+    };
+    std::filesystem::create_directories(folder);
+    std::map<std::string, std::string> photos;  // each name's bytes, each photo its own size
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        add_photo(folder + "/" + names[i], 40 + 8 * static_cast<int>(i), 30);
+        photos[names[i]] = read_file(folder + "/" + names[i]);
+    }
+    // The photo a link's name opens beside the sheet, told by its bytes.
+    auto opened = [&](const std::string& name) {
+        const std::string bytes = read_file(folder + "/" + name);
+        for (const auto& photo : photos)
+            if (photo.second == bytes) return photo.first;
+        return std::string("no photo");
+    };
+    const RunResult run = run_index({folder});
+    EXPECT_TRUE(error_lines(run).empty()) << run.err;
+    const std::string sheet = folder + "/index.pdf";
+    ASSERT_TRUE(PassesIndependentReaders(sheet));
+
+    // The links are the sheet's last objects.
+    const int first_link = pdf_trailer_size(read_file(sheet)) - static_cast<int>(names.size());
+    const std::vector<LinkedFile> links = qpdf_link_files(sheet);
+    ASSERT_EQ(links.size(), names.size());
+    std::vector<std::string> reached;
+    for (std::size_t i = 0; i < links.size(); ++i) {
+        const LinkedFile& link = links[i];
+        const std::string object = std::to_string(first_link + static_cast<int>(i));
+        SCOPED_TRACE("object " + object + ", /F " + link.f);
+        // /UF is a text string in UTF-16BE that gives a photo's name.
+        const std::string uf = mutool_string(sheet, object + "/A/F/UF");
+        ASSERT_TRUE(uf.size() >= 2 && uf.size() % 2 == 0 && uf.compare(0, 2, "\xFE\xFF") == 0)
+            << "/UF is no UTF-16BE text string: " << uf;
+        std::u16string units;
+        for (std::size_t at = 2; at < uf.size(); at += 2) {
+            const auto high = static_cast<unsigned char>(uf[at]), low = static_cast<unsigned char>(uf[at + 1]);
+            units += static_cast<char16_t>((high << 8) | low);
+        }
+        const std::string name = utf8(units);
+        ASSERT_EQ(photos.count(name), 1u) << "/UF names no photo: " << name;
+        EXPECT_EQ(link.uf, name) << "qpdf reads /UF as another name";
+        EXPECT_EQ(opened(link.uf), name) << "what /UF opens";
+        EXPECT_EQ(mutool_string(sheet, object + "/A/F/F"), link.f) << "mutool reads other bytes in /F than qpdf";
+        EXPECT_EQ(opened(link.f), name) << "what /F opens";
+        reached.push_back(name);
+    }
+    std::vector<std::string> expected = names;
+    std::sort(expected.begin(), expected.end());
+    std::sort(reached.begin(), reached.end());
+    EXPECT_EQ(reached, expected) << "each photo has a link of its own";
 }
 
 TEST(IndexProgramTest, AtMostThreeHundredPhotosOnEightPages) {
