@@ -1,5 +1,6 @@
-// One folder of photographs becomes one document: a page per colour JPEG, in
-// name order, each labelled with its file name.
+// One folder of photographs becomes one document: a page per JPEG photo
+// (colour, grey or CMYK), in name order, each labelled with its file name and
+// drawn through its own profile, else the data profile of its colour space.
 #pragma once
 
 #include <string>
@@ -7,10 +8,11 @@
 
 #include "pdfwriter/icc.h"
 #include "pdfwriter/photo_folder.h"
+#include "pdfwriter/photo_profiles.h"
 
 // Nonzero when the document was written completely. The folder becomes the
-// current directory and stays so. Photos that are there but cannot be opened
+// current directory and stays so. Photos that are there but cannot be taken
 // are left out and named in `left_out`, which also tells whether photos beyond
-// the first 300 by name were left out.
+// the first 300 by name were left out. `profiles.rgb` is the pages' profile.
 int folder_to_document(const char16_t* title, const char16_t* output_path, const char16_t* folder,
-                       const unsigned char* profile, FolderLeftOut* left_out);
+                       const DataProfiles& profiles, FolderLeftOut* left_out);

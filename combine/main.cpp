@@ -27,7 +27,7 @@ bool ask_overwrite(const char16_t* path) {
 
 // `shown` is the argument as given, for messages; `path` the same made absolute,
 // since every folder and extraction changes the current directory.
-void handle_argument(const std::u16string& shown, const std::u16string& path, const unsigned char* profile) {
+void handle_argument(const std::u16string& shown, const std::u16string& path, const DataProfiles& profiles) {
     // "." and ".." at the end name a folder by its own name: "combine ." in trip writes trip.pdf.
     const std::u16string target = plat::path_without_final_dots(without_trailing_separators(path));
     if (target.empty()) {  // "zzz/.." with no zzz
@@ -41,13 +41,12 @@ void handle_argument(const std::u16string& shown, const std::u16string& path, co
         // D:\.pdf with an empty title.
         std::u16string output = full.stem + u".pdf";
         FolderLeftOut left_out;
-        const int written = folder_to_document(full.base.c_str(), output.c_str(), target.c_str(), profile, &left_out);
-        // A photo that is there but could not be read is missing from the
+        const int written = folder_to_document(full.base.c_str(), output.c_str(), target.c_str(), profiles, &left_out);
+        // A photo that is there but could not be taken is missing from the
         // document: each is named, by its path as the folder was given.
-        for (const std::u16string& name : left_out.unreadable) {
-            plat::note_reason(plat::Reason::unreadable);
+        report_left_out(left_out, [&shown](const std::u16string& name) {
             report(plat::path_in_folder(shown, name.c_str()));
-        }
+        });
         if (!written) {
             report(shown);
         } else if (left_out.beyond_capacity) {  // written, but without every photo
@@ -86,8 +85,15 @@ int main(int argc, char** argv) {
     // Relative arguments mean what they meant where combine was started.
     const std::vector<std::u16string> full = plat::full_paths(args);
 
-    const OwnedProfile profile(
-        args.empty() ? nullptr : icc_load_beside(args[0].c_str(), plat::find_string(kCombineStrings, IDS_DEFAULT_PROFILE)));
+    const auto load = [&args](int id) {
+        return args.empty() ? nullptr : icc_load_beside(args[0].c_str(), plat::find_string(kCombineStrings, id));
+    };
+    const OwnedProfile rgb(load(IDS_DEFAULT_PROFILE)), gray(load(IDS_COMBINE_GRAY_PROFILE)),
+        cmyk(load(IDS_COMBINE_CMYK_PROFILE));
+    DataProfiles profiles;
+    profiles.gray = gray.get();
+    profiles.rgb = rgb.get();
+    profiles.cmyk = cmyk.get();
     for (std::size_t i = 1; i < args.size(); ++i) {
         if (args[i].empty()) continue;  // names nothing
         plat::clear_reason();
@@ -96,7 +102,7 @@ int main(int argc, char** argv) {
             plat::note_reason(plat::Reason::path_too_long);
             report(args[i]);
         } else
-            handle_argument(args[i], full[i], profile.get());
+            handle_argument(args[i], full[i], profiles);
     }
     return plat::exit_code();
 }

@@ -5,11 +5,15 @@
 #include "platform/string_list.h"
 
 #define IDS_COMBINE_DEFAULT_PROFILE 104
+#define IDS_COMBINE_GRAY_PROFILE 105
+#define IDS_COMBINE_CMYK_PROFILE 106
 
 #define COMBINE_STRINGS(STRING) \
     STRING(IDS_COMBINE_DEFAULT_PROFILE, "data\\sRGB.icc") \
+    STRING(IDS_COMBINE_GRAY_PROFILE, "data\\sGray.icc") \
+    STRING(IDS_COMBINE_CMYK_PROFILE, "data\\sCMYK.icc") \
     STRING(IDS_HELP_BOX, \
-           "Combine turns a folder of colour JPEG photos into one PDF document, a page for each " \
+           "Combine turns a folder of JPEG photos (colour, grey or CMYK) into one PDF document, a page for each " \
            "photo in the order of their names, at most 300 (a folder with more is reported, and the " \
            "first 300 by name are taken). It also takes a document made by these programs apart " \
            "again, into a folder of its photos.\n\n" \

@@ -14,11 +14,11 @@
 
 namespace {
 
-int index_folder(const char16_t* folder, const unsigned char* profile, FolderLeftOut* left_out) {
+int index_folder(const char16_t* folder, const DataProfiles& profiles, FolderLeftOut* left_out) {
     plat::PathParts parts;
     char16_t title[plat::kPathCapacity];
     if (!plat::path_split(folder, &parts) || !plat::path_join(title, parts.base, parts.ext)) return 0;
-    return make_index(title, plat::find_string(index_text::kStrings, index_text::kOutputName), folder, profile,
+    return make_index(title, plat::find_string(index_text::kStrings, index_text::kOutputName), folder, profiles,
                       left_out, plat::worker_count());
 }
 
@@ -27,8 +27,15 @@ int index_folder(const char16_t* folder, const unsigned char* profile, FolderLef
 int main(int argc, char** argv) {
     const std::vector<std::u16string> args = plat::command_line(argc, argv);
     if (args.empty()) return 0;
-    const OwnedProfile profile(
-        icc_load_beside(args[0].c_str(), plat::find_string(index_text::kStrings, index_text::kProfilePath)));
+    const auto load = [&args](int id) {
+        return icc_load_beside(args[0].c_str(), plat::find_string(index_text::kStrings, id));
+    };
+    const OwnedProfile rgb(load(index_text::kProfilePath)), gray(load(index_text::kGrayProfilePath)),
+        cmyk(load(index_text::kCmykProfilePath));
+    DataProfiles profiles;
+    profiles.gray = gray.get();
+    profiles.rgb = rgb.get();
+    profiles.cmyk = cmyk.get();
     const char16_t* caption = plat::find_string(index_text::kStrings, index_text::kErrorCaption);
     if (plat::answer_usage_question(args, kIndexUsage, caption)) return 0;
 
@@ -47,13 +54,12 @@ int main(int argc, char** argv) {
         }
         if (!(plat::file_attributes(folder.c_str()) & plat::attr_folder)) continue;
         FolderLeftOut left_out;
-        const int written = index_folder(folder.c_str(), profile.get(), &left_out);
-        // A photo that is there but could not be read has no cell: each is named,
-        // by its path as the folder was given.
-        for (const std::u16string& name : left_out.unreadable) {
-            plat::note_reason(plat::Reason::unreadable);
+        const int written = index_folder(folder.c_str(), profiles, &left_out);
+        // A photo that is there but could not be taken has no cell: each is
+        // named, by its path as the folder was given.
+        report_left_out(left_out, [&](const std::u16string& name) {
             plat::show_error(caption, plat::path_in_folder(args[i], name.c_str()).c_str());
-        }
+        });
         if (!written) {
             plat::show_error(caption, args[i].c_str());
         } else if (left_out.beyond_capacity) {  // written, but without every photo

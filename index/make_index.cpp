@@ -32,25 +32,27 @@ constexpr int kThumbnailsAheadPerWorker = 4;
 // Each photo's thumbnail, made on a worker; written, then dropped, in order.
 struct ThumbnailJobs final : plat::OrderedJobs {
     const PageEntry* images;
-    const JpegInfo* infos;
+    const PhotoFacts* facts;
+    const ProfilePlan& plan;
     std::vector<ThumbnailImage> made;
     std::vector<char> drawn;
 
-    ThumbnailJobs(const PageEntry* table, const JpegInfo* info_table) : images(table), infos(info_table) {}
+    ThumbnailJobs(const PageEntry* table, const PhotoFacts* fact_table, const ProfilePlan& profiles)
+        : images(table), facts(fact_table), plan(profiles) {}
     void prepare(int count) {
         made.resize(static_cast<std::size_t>(count));
         drawn.assign(static_cast<std::size_t>(count), 0);
     }
     void produce(int i) override {
         const std::size_t at = static_cast<std::size_t>(i);
-        drawn[at] = photo_thumbnail(images[at].name, infos[at].width, infos[at].height, &made[at]) ? 1 : 0;
+        drawn[at] = photo_thumbnail(images[at].name, facts[at].width, facts[at].height, &made[at]) ? 1 : 0;
         plat::clear_reason();  // a photo drawn white is no failure of the sheet
     }
     void consume(int i) override {
         const std::size_t at = static_cast<std::size_t>(i);
         if (drawn[at])
             pdf_write_jpeg_bytes(made[at].jpeg.data(), made[at].jpeg.size(), made[at].width, made[at].height,
-                                 kThumbnailComponents);
+                                 kThumbnailComponents, photo_profile_object(plan, i));
         else  // a photo that cannot be decoded at all: its cell stays white
             pdf_write_stream_object(kBlankImage, kBlankPixel, sizeof kBlankPixel);
         made[at] = ThumbnailImage();
@@ -60,15 +62,18 @@ struct ThumbnailJobs final : plat::OrderedJobs {
 }  // namespace
 
 int make_index(const char16_t* title, const char16_t* output_name, const char16_t* folder,
-               const unsigned char* profile, FolderLeftOut* left_out, int workers) {
+               const DataProfiles& profiles, FolderLeftOut* left_out, int workers) {
     // Everything below uses bare names; a folder that cannot be entered must not
     // leave them to resolve anywhere else.
     if (!plat::dir_change(folder)) return 0;
 
     std::vector<PageEntry> images(static_cast<std::size_t>(kMaxPhotos));
-    const int count = collect_folder_photos(images.data(), kMaxPhotos, left_out);
+    std::vector<PhotoFacts> facts(static_cast<std::size_t>(kMaxPhotos));
+    const int count = collect_folder_photos(images.data(), facts.data(), kMaxPhotos, left_out);
     if (count <= 0) return 0;
     images.resize(static_cast<std::size_t>(count));
+    facts.resize(static_cast<std::size_t>(count));
+    const ProfilePlan plan = plan_photo_profiles(facts.data(), count, profiles);
 
     PageEntry sheet{};
     sheet.width = kSheetWidth;
@@ -82,8 +87,8 @@ int make_index(const char16_t* title, const char16_t* output_name, const char16_
     spec.source_path = nullptr;
     spec.output_path = output_path.c_str();
     spec.title = title;
-    spec.subject = icc_description(profile);
-    spec.profile = profile;
+    spec.subject = icc_description(profiles.rgb);
+    spec.profile = profiles.rgb;
     spec.font_flags = FONT_GOTHIC;
     spec.page_count = grid.pages;
     spec.image_count = count;
@@ -93,17 +98,11 @@ int make_index(const char16_t* title, const char16_t* output_name, const char16_
     // Every thumbnail is also a link that opens its photo.
     spec.annotation_count = count;
     spec.annotations_per_page = grid.per_page;
+    spec.extra_profile_count = static_cast<int>(plan.streams.size());
     if (!pdf_begin_document(&spec)) return 0;
 
-    // Each photo's stored size and way up, read again: the table holds only
-    // names and upright page sizes.
-    std::vector<JpegInfo> infos(images.size(), JpegInfo{0, 0, 0, 0, 0, kOrientationUpright});
     std::vector<int> orientations(images.size());
-    for (std::size_t i = 0; i < images.size(); ++i) {
-        jpeg_read_info(images[i].name, &infos[i], nullptr);  // left as it is when unreadable: upright, no size
-        orientations[i] = infos[i].orientation;
-    }
-    plat::clear_reason();  // a photo gone since it was collected only loses its size here
+    for (std::size_t i = 0; i < images.size(); ++i) orientations[i] = facts[i].orientation;
 
     for (int page = 0; page < grid.pages; ++page) {
         const std::string content =
@@ -112,12 +111,13 @@ int make_index(const char16_t* title, const char16_t* output_name, const char16_
     }
     // Thumbnails are made on the workers and written here in image order, so
     // the sheet is the same whatever the number of workers.
-    ThumbnailJobs jobs(images.data(), infos.data());
+    ThumbnailJobs jobs(images.data(), facts.data(), plan);
     jobs.prepare(count);
     plat::run_in_order(jobs, count, workers, workers * kThumbnailsAheadPerWorker);
     for (std::size_t i = 0; i < images.size(); ++i) {
         const Thumbnail t = thumbnail_at(grid, static_cast<int>(i), images[i].width, images[i].height);
         pdf_write_file_link(t.x, t.y, t.x + t.width, t.y + t.height, images[i].name);
     }
+    write_planned_profiles(plan, images.data());
     return pdf_end_document();
 }

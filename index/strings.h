@@ -1,4 +1,4 @@
-// index's texts and the path of its data file. INDEX_STRINGS is their one list:
+// index's texts and the paths of its data files. INDEX_STRINGS is their one list:
 // the table below on Linux, the STRINGTABLE of strings.rc on Windows.
 #pragma once
 
@@ -7,13 +7,17 @@
 #define IDS_INDEX_ERROR_CAPTION 1
 #define IDS_INDEX_OUTPUT_NAME 2
 #define IDS_INDEX_PROFILE_PATH 104  // beside the program
+#define IDS_INDEX_GRAY_PROFILE_PATH 105
+#define IDS_INDEX_CMYK_PROFILE_PATH 106
 
 #define INDEX_STRINGS(STRING)                       \
     STRING(IDS_INDEX_ERROR_CAPTION, "Index Error")  \
     STRING(IDS_INDEX_OUTPUT_NAME, "index.pdf")      \
     STRING(IDS_INDEX_PROFILE_PATH, "data\\sRGB.icc") \
+    STRING(IDS_INDEX_GRAY_PROFILE_PATH, "data\\sGray.icc") \
+    STRING(IDS_INDEX_CMYK_PROFILE_PATH, "data\\sCMYK.icc") \
     STRING(IDS_HELP_BOX, \
-           "Index makes a contact sheet of a folder of colour JPEG photos: A4 landscape pages of " \
+           "Index makes a contact sheet of a folder of JPEG photos (colour, grey or CMYK): A4 landscape pages of " \
            "forty thumbnails, in the order of the photos' names, each with its name below it. The " \
            "thumbnails are embedded in the sheet, so every reader shows them, and a click on one " \
            "opens its photo, by name, from beside the sheet: keep the sheet in the folder with its " \
@@ -31,6 +35,8 @@ namespace index_text {
 
 constexpr int kErrorCaption = IDS_INDEX_ERROR_CAPTION;
 constexpr int kProfilePath = IDS_INDEX_PROFILE_PATH;
+constexpr int kGrayProfilePath = IDS_INDEX_GRAY_PROFILE_PATH;
+constexpr int kCmykProfilePath = IDS_INDEX_CMYK_PROFILE_PATH;
 constexpr int kOutputName = IDS_INDEX_OUTPUT_NAME;
 
 constexpr plat::StringResource kStrings[] = {INDEX_STRINGS(PLAT_STRING_TABLE_ENTRY)};

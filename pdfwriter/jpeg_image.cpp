@@ -20,10 +20,13 @@ int refuse() {
     return 0;
 }
 
-const char* colour_space(int components) {
-    if (components == 1) return "Gray";
-    if (components == 4) return "CMYK /Decode [ 1 0 1 0 1 0 1 0 ]";
-    return "RGB";
+// Every CMYK JPEG is taken to store its inks inverted, as Adobe's do.
+constexpr char kInvertedInks[] = " /Decode [ 1 0 1 0 1 0 1 0 ]";
+
+const char* device_space(int components) {
+    if (components == 1) return "/DeviceGray";
+    if (components == 4) return "/DeviceCMYK";
+    return "/DeviceRGB";
 }
 
 // snprintf into a fixed entry buffer; false when the text does not fit.
@@ -49,20 +52,30 @@ bool format_file_entry(char (&entry)[kImageEntryBuffer], const plat::PathParts& 
 }
 
 // The image dictionary up to its /Length, for a JPEG of this size and colour.
-bool format_dictionary(char (&dictionary)[kImageEntryBuffer], int width, int height, int components) {
+bool format_dictionary(char (&dictionary)[kImageEntryBuffer], int width, int height, int components,
+                       int profile_object) {
+    if (profile_object == kPageProfile)
+        profile_object = pdf_writer.profile_components == components ? pdf_writer.profile_object : kDeviceColour;
+    char space[kImageEntryBuffer];
+    if (profile_object > 0) {
+        if (!format_entry(space, "[ /ICCBased %d 0 R ]", profile_object)) return false;
+    } else if (!format_entry(space, "%s", device_space(components))) {
+        return false;
+    }
     return format_entry(dictionary,
                         "<<\r/Type /XObject\r/Subtype /Image\r/Width %d /Height %d\r/BitsPerComponent 8\r"
-                        "/ColorSpace /Device%s\r",
-                        width, height, colour_space(components));
+                        "/ColorSpace %s%s\r",
+                        width, height, space, components == 4 ? kInvertedInks : "");
 }
 
 }  // namespace
 
-int pdf_write_jpeg_bytes(const unsigned char* data, std::size_t size, int width, int height, int components) {
+int pdf_write_jpeg_bytes(const unsigned char* data, std::size_t size, int width, int height, int components,
+                         int profile_object) {
     if (!pdf_writer.ok) return 0;
     char dictionary[kImageEntryBuffer];
     if (data == nullptr || size == 0 || size > static_cast<std::size_t>(kMaxOffset) || width <= 0 || height <= 0 ||
-        !format_dictionary(dictionary, width, height, components))
+        !format_dictionary(dictionary, width, height, components, profile_object))
         return refuse();
     pdf_begin_object();
     pdf_printf("%s/Filter /DCTDecode\r/Length %ld\r>>\rstream\r\n", dictionary, static_cast<long>(size));
@@ -72,7 +85,7 @@ int pdf_write_jpeg_bytes(const unsigned char* data, std::size_t size, int width,
     return pdf_writer.ok;
 }
 
-int pdf_write_jpeg_image(const char16_t* path, int mask_offset, int by_reference) {
+int pdf_write_jpeg_image(const char16_t* path, int mask_offset, int by_reference, int profile_object) {
     if (!pdf_writer.ok) return 0;
 
     plat::PathParts parts;
@@ -87,7 +100,7 @@ int pdf_write_jpeg_image(const char16_t* path, int mask_offset, int by_reference
 
     char dictionary[kImageEntryBuffer];
     char mask_entry[kImageEntryBuffer] = "";
-    if (!format_dictionary(dictionary, info.width, info.height, info.components)) return refuse();
+    if (!format_dictionary(dictionary, info.width, info.height, info.components, profile_object)) return refuse();
     if (mask_offset != 0 && !format_entry(mask_entry, "/SMask %d 0 R\r", pdf_writer.current_object + mask_offset))
         return refuse();
 

@@ -3,7 +3,9 @@
 
 #include <cstddef>
 
-constexpr int kMaxObjectTable = 1000;          // entries of the object offset table
+// Entries of the object offset table: combine's 300 photos take 905 objects,
+// and each may bring a profile of its own, besides the grey and CMYK ones.
+constexpr int kMaxObjectTable = 1250;
 constexpr std::size_t kFormatBuffer = 2048;    // one pdf_printf, one encoded text string
 constexpr std::size_t kObjectHeaderBuffer = 256;
 constexpr std::size_t kAnsiBuffer = 260;       // a text in the ANSI code page, zero included
@@ -18,10 +20,11 @@ constexpr std::size_t kCopyBuffer = 65536;
 // marker segments costs one read call per block, not one per marker.
 constexpr std::size_t kHeaderReadBlock = 65536;
 constexpr int kMaxPhotos = 300;                // pages of one combine document
-// The most pages a document of the writer can have: each page needs a page
-// object, a content stream and an image beside the catalog, information and
-// page tree, and object numbers end at kMaxObjectTable - 2.
-constexpr int kMaxDocumentPages = (kMaxObjectTable - 2 - 3) / 3;
+// The most pages a document the reader takes apart may have: each page needs
+// a page object, a content stream and an image beside the catalog, information
+// and page tree, in an object table of the size the writer had when documents
+// held one profile (1000 entries, numbers ending at 998).
+constexpr int kMaxDocumentPages = (1000 - 2 - 3) / 3;
 // The page sizes PDF 1.3 readers are required to handle, in points a side.
 constexpr double kMinPageSide = 3.0;
 constexpr double kMaxPageSide = 14400.0;

@@ -6,13 +6,17 @@
 #include "jpeg_header.h"
 #include "page_order.h"
 #include "platform/platform.h"
-#include "platform/reasons.h"
 
 namespace {
 
-constexpr int kColourComponents = 3;
+struct Candidate {
+    PageEntry entry;
+    PhotoFacts facts;
+};
 
-bool name_before(const PageEntry& a, const PageEntry& b) { return compare_entry_names(&a, &b) < 0; }
+bool name_before(const Candidate& a, const Candidate& b) { return compare_entry_names(&a.entry, &b.entry) < 0; }
+
+bool takeable_components(int components) { return components == 1 || components == 3 || components == 4; }
 
 // A regular file that could not be opened for reading: it is there, but no
 // rights or another program's lock keep it from us.
@@ -22,55 +26,90 @@ bool unopenable(const char16_t* name) {
     return plat::file_attributes(name) == plat::attr_exists;
 }
 
-// A photograph that can become a page: readable, colour, with a finite size.
-bool read_photo(const char16_t* name, PageEntry* entry) {
+enum class Verdict { photo, no_photo, left_out };
+
+// A photograph that can become a page: readable, grey, colour or CMYK, with a
+// finite size. Its embedded profile is read only to be known again later.
+Verdict read_photo(Candidate* c, plat::Reason* reason) {
+    if (!has_jpeg_extension(c->entry.name)) return Verdict::no_photo;  // x.jpgg matches the pattern only
     JpegInfo info;
-    if (!has_jpeg_extension(name)) return false;  // x.jpgg matches the pattern only
-    if (!jpeg_read_info(name, &info, nullptr) || info.components != kColourComponents) return false;
-    if (info.width <= 0 || info.height <= 0 || !(info.page_width > 0 && info.page_height > 0) ||
-        !std::isfinite(info.page_width) || !std::isfinite(info.page_height))
-        return false;
-    entry->width = info.page_width;
-    entry->height = info.page_height;
-    return true;
+    OwnedProfile profile;
+    plat::clear_reason();
+    if (!jpeg_read_info(c->entry.name, &info, profile.out())) {
+        if (unopenable(c->entry.name)) {
+            *reason = plat::Reason::unreadable;
+            return Verdict::left_out;
+        }
+        // A JPEG in a coding PDF readers need not draw is a photo left out;
+        // anything else of such a name is no photo.
+        if (plat::noted_reason() == plat::Reason::jpeg_not_carried) {
+            *reason = plat::Reason::jpeg_not_carried;
+            return Verdict::left_out;
+        }
+        return Verdict::no_photo;
+    }
+    if (!takeable_components(info.components) || info.width <= 0 || info.height <= 0 ||
+        !(info.page_width > 0 && info.page_height > 0) || !std::isfinite(info.page_width) ||
+        !std::isfinite(info.page_height)) {
+        *reason = plat::Reason::jpeg_not_carried;
+        return Verdict::left_out;
+    }
+    c->entry.width = info.page_width;
+    c->entry.height = info.page_height;
+    c->facts.components = info.components;
+    c->facts.width = info.width;
+    c->facts.height = info.height;
+    c->facts.orientation = info.orientation;
+    c->facts.profile = icc_components(profile.get()) == info.components ? profile_key(profile.get()) : ProfileKey{};
+    return Verdict::photo;
 }
 
 }  // namespace
 
-int collect_folder_photos(PageEntry* table, int capacity, FolderLeftOut* left_out) {
+int collect_folder_photos(PageEntry* table, PhotoFacts* facts, int capacity, FolderLeftOut* left_out) {
     plat::DirListing listing;
     if (capacity <= 0) return -1;
     if (!plat::dir_open(listing, u".", u"*.jp*g")) {
         plat::note_reason(plat::Reason::no_photos);  // not even a name to look at
         return -1;
     }
-    // A max-heap of the names kept so far: once it is full, a name after its
+    // A max-heap of the photos kept so far: once it is full, a name after its
     // largest is passed over without opening the file, and one before it takes
-    // the largest one's place. The table never holds more than `capacity`.
-    int count = 0;
-    PageEntry candidate{};
-    while (plat::dir_next(listing, candidate.name, kPageNameUnits)) {
-        if (count == capacity && !name_before(candidate, table[0])) {
+    // the largest one's place. The heap never holds more than `capacity`.
+    std::vector<Candidate> kept;
+    kept.reserve(static_cast<std::size_t>(capacity));
+    Candidate candidate{};
+    plat::Reason reason = plat::Reason::none;
+    while (plat::dir_next(listing, candidate.entry.name, kPageNameUnits)) {
+        const bool full = static_cast<int>(kept.size()) == capacity;
+        if (full && !name_before(candidate, kept.front())) {
             // Passed over unread, unless it is the first that tells whether a photo was left out.
-            if (left_out && !left_out->beyond_capacity && read_photo(candidate.name, &candidate))
+            if (left_out && !left_out->beyond_capacity && read_photo(&candidate, &reason) == Verdict::photo)
                 left_out->beyond_capacity = true;
             continue;
         }
-        if (!read_photo(candidate.name, &candidate)) {
-            if (left_out && has_jpeg_extension(candidate.name) && unopenable(candidate.name))
-                left_out->unreadable.push_back(candidate.name);
+        const Verdict verdict = read_photo(&candidate, &reason);
+        if (verdict != Verdict::photo) {
+            if (left_out && verdict == Verdict::left_out) left_out->photos.push_back({candidate.entry.name, reason});
             continue;
         }
-        if (count == capacity) {
+        if (full) {
             if (left_out) left_out->beyond_capacity = true;  // the last by name makes room
-            std::pop_heap(table, table + count, name_before);
-            --count;
+            std::pop_heap(kept.begin(), kept.end(), name_before);
+            kept.pop_back();
         }
-        table[count++] = candidate;
-        std::push_heap(table, table + count, name_before);
+        kept.push_back(candidate);
+        std::push_heap(kept.begin(), kept.end(), name_before);
     }
-    std::sort_heap(table, table + count, name_before);
-    if (left_out) std::sort(left_out->unreadable.begin(), left_out->unreadable.end());  // reported in name order too
+    std::sort_heap(kept.begin(), kept.end(), name_before);
+    const int count = static_cast<int>(kept.size());
+    for (int i = 0; i < count; ++i) {
+        table[i] = kept[static_cast<std::size_t>(i)].entry;
+        if (facts) facts[i] = kept[static_cast<std::size_t>(i)].facts;
+    }
+    if (left_out)  // reported in name order too
+        std::sort(left_out->photos.begin(), left_out->photos.end(),
+                  [](const LeftOutPhoto& a, const LeftOutPhoto& b) { return a.name < b.name; });
     // The files passed over are no failure of the folder: what they noted goes.
     plat::clear_reason();
     if (count == 0) plat::note_reason(plat::Reason::no_photos);

@@ -118,17 +118,6 @@ void write_page_tree(const PdfDocumentSpec& spec, const unsigned char* profile) 
     pdf_end_object();
 }
 
-void write_icc_stream(const unsigned char* profile) {
-    if (!pdf_writer.ok) return;
-    const std::uint32_t size = icc_size(profile);
-    pdf_begin_object();
-    pdf_printf("<< /N %d /Length %ld >>", icc_components(profile), static_cast<long>(size));
-    pdf_printf("\rstream\r\n");
-    pdf_write_bytes(profile, size);
-    pdf_printf("\rendstream");
-    pdf_end_object();
-}
-
 void write_pages(const PdfDocumentSpec& spec) {
     const PdfWriter& w = pdf_writer;
     for (int i = 0; i < spec.page_count; ++i) {
@@ -174,6 +163,17 @@ PdfDocumentSpec one_page_document(const char16_t* source_path, const char16_t* o
     return spec;
 }
 
+void pdf_write_profile_stream(const unsigned char* profile) {
+    if (!pdf_writer.ok) return;
+    const std::uint32_t size = icc_size(profile);
+    pdf_begin_object();
+    pdf_printf("<< /N %d /Length %ld >>", icc_components(profile), static_cast<long>(size));
+    pdf_printf("\rstream\r\n");
+    pdf_write_bytes(profile, size);
+    pdf_printf("\rendstream");
+    pdf_end_object();
+}
+
 int pdf_begin_document(PdfDocumentSpec* spec) {
     PdfWriter& w = pdf_writer;
     w.ok = 0;
@@ -213,18 +213,23 @@ int pdf_begin_document(PdfDocumentSpec* spec) {
     const bool annotations_fit = spec->annotation_count == 0 ||
                                  (spec->annotations_per_page > 0 && spec->annotation_count > 0 &&
                                   static_cast<long>(spec->annotations_per_page) * n >= spec->annotation_count);
-    if (n < 0 || spec->image_count < 0 || !annotations_fit ||
-        annotations_start + spec->annotation_count >= kMaxObjectTable)
+    const long trailing_start = annotations_start + spec->annotation_count;
+    if (n < 0 || spec->image_count < 0 || !annotations_fit || spec->extra_profile_count < 0 ||
+        trailing_start + spec->extra_profile_count >= kMaxObjectTable) {
         w.ok = 0;
-    else
+    } else {
         w.first_annotation_object = static_cast<std::int32_t>(annotations_start);
+        w.first_trailing_object = static_cast<std::int32_t>(trailing_start);
+    }
+    w.profile_object = profile ? w.pages_object + 1 : 0;
+    w.profile_components = icc_components(profile);
 
     if (w.ok) {
         write_catalog(*spec);
         write_information(*spec);
         if (spec->font_flags) write_fonts(spec->font_flags, spec->proportional_latin);
         write_page_tree(*spec, profile);
-        if (profile) write_icc_stream(profile);
+        if (profile) pdf_write_profile_stream(profile);
         write_pages(*spec);
     }
     if (!w.ok) plat::output_abandon(w.output);  // nothing of a failed document stays

@@ -35,6 +35,10 @@ struct PdfDocumentSpec {
     // The Gothic font declares the widths of its proportional Latin glyphs
     // (otherwise every glyph is drawn one em wide).
     int proportional_latin = 0;
+    // ICC streams beyond the page's profile, for images of other colour spaces
+    // or with profiles of their own: written by the caller with
+    // pdf_write_profile_stream after everything else, so that they renumber nothing.
+    int extra_profile_count = 0;
 };
 
 // A page of the given size named `name`; false when the name does not fit.
@@ -49,3 +53,6 @@ PdfDocumentSpec one_page_document(const char16_t* source_path, const char16_t* o
 // skeleton. Returns 1 when every write succeeded; on 0 the temporary file is
 // already gone and the final name untouched.
 int pdf_begin_document(PdfDocumentSpec* spec);
+
+// Writes `profile` (grey, RGB or CMYK) as the next object, an ICC stream.
+void pdf_write_profile_stream(const unsigned char* profile);

@@ -21,6 +21,13 @@ struct PdfWriter {
     plat::LocalTime source_time;
     std::int32_t info_object = 0;
     std::int32_t first_annotation_object = 0;
+    // The page's ICC profile stream, which images of its component count name
+    // as their colour space (0: the document has none).
+    std::int32_t profile_object = 0;
+    int profile_components = 0;
+    // The first object after the images and annotations: the document's
+    // further ICC streams start here.
+    std::int32_t first_trailing_object = 0;
     std::int32_t xref_offsets[kMaxObjectTable] = {};
 };
 

@@ -12,6 +12,8 @@ void note_reason(Reason reason) {
 
 void clear_reason() { noted = Reason::none; }
 
+Reason noted_reason() { return noted; }
+
 const char16_t* noted_reason_text() {
     return noted == Reason::none ? nullptr : find_string(kReasonStrings, static_cast<int>(noted));
 }

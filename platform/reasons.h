@@ -72,6 +72,8 @@ constexpr StringResource kReasonStrings[] = {REASON_STRINGS(PLAT_STRING_TABLE_EN
 void note_reason(Reason reason);
 // Forgets the reason: a program clears it before each argument.
 void clear_reason();
+// The reason kept (none when there is none), for code that tells failures apart.
+Reason noted_reason();
 // The words of the reason kept, or null when there is none.
 const char16_t* noted_reason_text();
 

@@ -67,7 +67,7 @@ int convert_to_sepia(const char16_t* mask_path, const char16_t* title, const cha
 
     pdf_write_stream_object("<< /Length %ld >>", content, length);
     // The mask first: it is /Im0, and the photograph finds it one object back.
-    pdf_write_jpeg_image(mask_path, 0, 0);
+    pdf_write_jpeg_image(mask_path, 0, 0, kDeviceColour);  // a soft mask is always DeviceGray
     pdf_write_jpeg_image(photo_path, -1, 0);
     return pdf_end_document();
 }

@@ -18,7 +18,9 @@
 #include "platform/path.h"
 #include "platform/platform.h"
 #include "tests/support/files.h"
+#include "tests/support/icc_fixture.h"
 #include "tests/support/jpeg_fixture.h"
+#include "tests/support/pdf_objects.h"
 #include "tests/support/pdf_check.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
@@ -82,20 +84,21 @@ protected:
 TEST_F(CombineTest, FolderBecomesDocumentAndDocumentBecomesTheSameFiles) {
     const std::string folder = dir_ / "trip.2003";
     ASSERT_TRUE(plat::dir_create(wide(folder).c_str()));
-    // Accepted: colour JPEGs whose names test the order and the text paths.
+    // Accepted: JPEGs whose names test the order and the text paths, a grey and
+    // a CMYK one among them.
     const std::vector<std::string> accepted = {"B.jpg",         "a.jpg",       "a.jpeg",        "img10.jpg",
                                                "img2.jpg",      "IMG (1).jpg", "旅行の写真.jpg", "café crème.JPG",
-                                               "Ünïcödé.jpeg",  "paren).jpg"};
+                                               "Ünïcödé.jpeg",  "paren).jpg",  "grey.jpg",      "cmyk.jpg"};
     std::vector<std::string> contents;
     for (std::size_t i = 0; i < accepted.size(); ++i) {
         // Each photo its own size, so that the pages show which photo they hold.
-        contents.push_back(photo(20 + 3 * static_cast<int>(i), 10 + static_cast<int>(i), static_cast<unsigned>(i + 1)));
+        const int components = accepted[i] == "grey.jpg" ? 1 : accepted[i] == "cmyk.jpg" ? 4 : 3;
+        contents.push_back(photo(20 + 3 * static_cast<int>(i), 10 + static_cast<int>(i), static_cast<unsigned>(i + 1),
+                                 components));
         ASSERT_TRUE(write_file(folder + "/" + accepted[i], contents.back()));
     }
-    // Left out: greyscale, CMYK, a JPEG behind the wrong extension, a PNG behind
-    // the right one, and a text file.
-    ASSERT_TRUE(write_file(folder + "/grey.jpg", photo(30, 30, 50, 1)));
-    ASSERT_TRUE(write_file(folder + "/cmyk.jpg", photo(30, 30, 51, 4)));
+    // Left out: a JPEG behind the wrong extension, a PNG behind the right one,
+    // and a text file.
     ASSERT_TRUE(write_file(folder + "/x.jpgg", photo(30, 30, 52)));
     ASSERT_TRUE(write_file(folder + "/y.jpg", std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16)));
     ASSERT_TRUE(write_file(folder + "/notes.txt", "not a photo"));
@@ -121,8 +124,29 @@ TEST_F(CombineTest, FolderBecomesDocumentAndDocumentBecomesTheSameFiles) {
     const std::string bytes = read_file(pdf);
     EXPECT_EQ(count_occurrences(bytes, "<< /Length 34 >>\rstream\r\nq 20.00 0 0 10.00 0 0 cm /Im0 Do Q\rendstream"), 1u);
     EXPECT_EQ(count_occurrences(bytes, "/MediaBox [ 0 0 20.00 10.00 ]"), 1u);
-    // The default profile beside the program colours every page.
+    // The default profile beside the program colours every page, and every
+    // colour image names it; the grey and the CMYK photo name the data
+    // folder's profiles of their colour spaces, stored after the images in the
+    // order of the pages that first need them (cmyk.jpg before grey.jpg).
     EXPECT_EQ(count_occurrences(bytes, "/ColorSpace << /DefaultRGB [ /ICCBased 4 0 R ] >>"), 1u);
+    const int n = static_cast<int>(accepted.size());
+    const int first_image = 5 + 2 * n, first_extra = first_image + n;
+    EXPECT_EQ(count_occurrences(bytes, "/ColorSpace [ /ICCBased 4 0 R ]\r"), accepted.size() - 2);
+    const auto image_of = [&](const std::string& name) {
+        const int page = static_cast<int>(std::find(order.begin(), order.end(), name) - order.begin());
+        return pdf_object_text(bytes, first_image + page);
+    };
+    EXPECT_NE(image_of("grey.jpg").find("/ColorSpace [ /ICCBased " + std::to_string(first_extra + 1) + " 0 R ]\r"),
+              std::string::npos)
+        << image_of("grey.jpg").substr(0, 200);
+    EXPECT_NE(image_of("cmyk.jpg").find("/ColorSpace [ /ICCBased " + std::to_string(first_extra) +
+                                        " 0 R ] /Decode [ 1 0 1 0 1 0 1 0 ]\r"),
+              std::string::npos)
+        << image_of("cmyk.jpg").substr(0, 200);
+    EXPECT_EQ(pdf_object_text(bytes, first_extra).find(" 0 obj\r<< /N 4 /Length "), std::to_string(first_extra).size());
+    EXPECT_EQ(pdf_object_text(bytes, first_extra + 1).find(" 0 obj\r<< /N 1 /Length "),
+              std::to_string(first_extra + 1).size());
+    EXPECT_EQ(pdf_trailer_size(bytes), first_extra + 2);
     EXPECT_FALSE(pdfinfo_field(pdf, "Subject").empty()) << "the profile's description is the subject";
 
     // And back: a new folder "trip" beside the document.
@@ -192,6 +216,92 @@ TEST_F(CombineTest, ThreeHundredAndOnePhotosGiveThreeHundredPages) {
     std::vector<std::string> sorted_labels = labels;
     std::sort(sorted_labels.begin(), sorted_labels.end());
     EXPECT_EQ(list_folder(dir_ / "many"), sorted_labels);
+}
+
+// ---- Profiles ---------------------------------------------------------------------------
+
+std::string data_profile(const char* name) { return read_file(std::string(SUITE_SOURCE_DIR) + "/data/" + name); }
+
+// The sRGB profile made distinct by a number in its creation date field: the
+// same colours, other bytes.
+std::string profile_variant(std::uint32_t number) {
+    std::string profile = data_profile("sRGB.icc");
+    put_be32(profile, 24, number);
+    return profile;
+}
+
+std::string photo_with_profile(unsigned seed, const std::string& profile, int components = 3) {
+    JpegOptions options;
+    options.width = 16;
+    options.height = 8;
+    options.components = components;
+    options.seed = seed;
+    options.icc_profile = profile;
+    return make_jpeg(options);
+}
+
+// Each photo names its own profile; photos that share one share its stream,
+// one identical to the page's names the page's, and a profile of another colour
+// space than its photo's is passed over for the data folder's.
+TEST_F(CombineTest, EachPhotoNamesItsOwnProfileStoredOnce) {
+    const std::string folder = dir_ / "phone";
+    ASSERT_TRUE(plat::dir_create(wide(folder).c_str()));
+    const std::string x = profile_variant(1), y = profile_variant(2);
+    const std::vector<std::pair<std::string, std::string>> photos = {
+        {"a.jpg", photo_with_profile(1, x)},          {"b.jpg", photo_with_profile(2, y)},
+        {"c.jpg", photo_with_profile(3, x)},          {"d.jpg", photo_with_profile(4, data_profile("sRGB.icc"))},
+        {"e.jpg", photo_with_profile(5, "")},         {"f.jpg", photo_with_profile(6, x, 1)},
+        {"g.jpg", photo_with_profile(7, y)},
+    };
+    for (const auto& [name, bytes] : photos) ASSERT_TRUE(write_file(folder + "/" + name, bytes));
+
+    const RunResult run = combine({folder});
+    EXPECT_TRUE(error_lines(run).empty()) << run.err;
+    const std::string pdf = dir_ / "phone.pdf";
+    ASSERT_TRUE(PassesIndependentReaders(pdf));
+    const std::string bytes = read_file(pdf);
+    // 7 pages: images 19 to 25, then x, y and the data folder's grey profile.
+    const int first_image = 19;
+    const std::vector<int> named = {26, 27, 26, 4, 4, 28, 27};
+    for (std::size_t i = 0; i < named.size(); ++i)
+        EXPECT_NE(pdf_object_text(bytes, first_image + static_cast<int>(i))
+                      .find("/ColorSpace [ /ICCBased " + std::to_string(named[i]) + " 0 R ]\r"),
+                  std::string::npos)
+            << photos[i].first << " should name object " << named[i];
+    EXPECT_EQ(pdf_stream_data(pdf_object_text(bytes, 26)), x);
+    EXPECT_EQ(pdf_stream_data(pdf_object_text(bytes, 27)), y);
+    EXPECT_EQ(pdf_stream_data(pdf_object_text(bytes, 28)), data_profile("sGray.icc"));
+    EXPECT_EQ(pdf_trailer_size(bytes), 29);
+
+    // The photos come back byte for byte, profiles and all.
+    ASSERT_TRUE(write_file(dir_ / "back.pdf", bytes));
+    const RunResult back = combine({dir_ / "back.pdf"});
+    EXPECT_TRUE(error_lines(back).empty()) << back.err;
+    for (const auto& [name, photo_bytes] : photos)
+        EXPECT_TRUE(read_file(dir_ / "back/" + name) == photo_bytes) << name << " should come back byte for byte";
+}
+
+// 300 photos, each with a profile of its own, fit one document.
+TEST_F(CombineTest, ThreeHundredPhotosOfThreeHundredProfiles) {
+    const std::string folder = dir_ / "many";
+    ASSERT_TRUE(plat::dir_create(wide(folder).c_str()));
+    std::vector<std::string> contents;
+    for (int i = 0; i < 300; ++i) {
+        contents.push_back(photo_with_profile(static_cast<unsigned>(i), profile_variant(static_cast<std::uint32_t>(i))));
+        char name[16];
+        std::snprintf(name, sizeof name, "p%03d.jpg", i);
+        ASSERT_TRUE(write_file(folder + "/" + name, contents.back()));
+    }
+    const RunResult run = combine({folder});
+    EXPECT_TRUE(error_lines(run).empty()) << run.err;
+    const std::string pdf = dir_ / "many.pdf";
+    ASSERT_TRUE(PassesIndependentReaders(pdf));
+    const std::string bytes = read_file(pdf);
+    EXPECT_EQ(pdf_trailer_size(bytes), 3 * 300 + 5 + 300);
+    EXPECT_EQ(pdf_stream_data(pdf_object_text(bytes, 3 * 300 + 5 + 299)), profile_variant(299));
+    ASSERT_TRUE(write_file(dir_ / "back.pdf", bytes));
+    ASSERT_TRUE(error_lines(combine({dir_ / "back.pdf"})).empty());
+    EXPECT_TRUE(read_file(dir_ / "back/p299.jpg") == contents.back());
 }
 
 // ---- Arguments -------------------------------------------------------------------------
@@ -272,12 +382,14 @@ TEST_F(CombineTest, EachBadArgumentGivesOneMessageAndTheRunGoesOn) {
     const std::string suite_pdf = read_file(dir_ / "good.pdf");
     ASSERT_GT(suite_pdf.size(), 1000u);
 
-    // A folder without JPEGs, and one of greyscale photos only.
+    // A folder without JPEGs, and one whose only JPEG has no lines: that one is
+    // named with its reason, then the folder with its own.
     ASSERT_TRUE(plat::dir_create(wide(dir_ / "empty").c_str()));
     ASSERT_TRUE(write_file(dir_ / "empty/readme.txt", "nothing"));
     ASSERT_TRUE(plat::dir_create(wide(dir_ / "greys").c_str()));
-    ASSERT_TRUE(write_file(dir_ / "greys/g1.jpg", photo(16, 16, 1, 1)));
-    ASSERT_TRUE(write_file(dir_ / "greys/g2.jpeg", photo(16, 16, 2, 1)));
+    ASSERT_TRUE(write_file(dir_ / "greys/g1.jpg", std::string("\xFF\xD8\xFF\xC0\x00\x11\x08\x00\x00\x00\x10\x03"
+                                                              "\x01\x11\x00\x02\x11\x01\x03\x11\x01\xFF\xD9",
+                                                              23)));
     // A document of another producer: qpdf rewrites ours.
     ASSERT_EQ(run_command({"qpdf", dir_ / "good.pdf", dir_ / "foreign.pdf"}).exit_code, 0);
     // A document whose target folder exists, with something in it.
@@ -306,6 +418,7 @@ TEST_F(CombineTest, EachBadArgumentGivesOneMessageAndTheRunGoesOn) {
     EXPECT_EQ(run.exit_code, 1);
     const std::vector<std::string> expected = {
         "Combine Error: " + dir_ / "empty: no photographs in the folder",
+        "Combine Error: " + dir_ / "greys/g1.jpg: a JPEG that PDF cannot carry",
         "Combine Error: " + dir_ / "greys: no photographs in the folder",
         "Combine Error: " + dir_ / "foreign.pdf: not a document of this suite",
         "Combine Error: " + dir_ / "exists: the folder already exists",

@@ -1,6 +1,7 @@
 // Photos whose frames not every PDF reader decodes (arithmetic-coded, lossless,
 // 12-bit) are refused like unreadable photos: folio reports them, and combine's
-// and index's folders pass them over while the other photos' pages still show.
+// and index's folders leave them out, each named with its reason, while the
+// other photos' pages still show.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -96,7 +97,16 @@ TEST(FrameTypes, FolioReportsEachPhotoOfAFrameNotEveryReaderDraws) {
     }
 }
 
-TEST(FrameTypes, CombineAndIndexPassSuchPhotosOver) {
+// Each refused photo named once, in name order, by a program of `caption`.
+void expect_refusals_named(const RunResult& run, const std::string& folder, const std::string& caption) {
+    EXPECT_EQ(run.exit_code, 1) << run.err;
+    std::vector<std::string> expected;
+    for (const char* name : {"arithmetic.jpg", "lossless.jpg", "twelve_bit.jpg"})
+        expected.push_back(caption + ": " + folder + "/" + name + ": a JPEG that PDF cannot carry");
+    EXPECT_EQ(error_lines(run), expected) << run.err;
+}
+
+TEST(FrameTypes, CombineAndIndexLeaveSuchPhotosOutAndNameThem) {
     TempDir dir;
     const std::string folder = dir / "trip";
     std::filesystem::create_directories(folder);
@@ -109,7 +119,7 @@ TEST(FrameTypes, CombineAndIndexPassSuchPhotosOver) {
     const std::string decoded = ppm_of(dir);
 
     const RunResult combined = run_command({suite_program("combine"), folder});
-    EXPECT_EQ(combined.exit_code, 0) << combined.err;
+    expect_refusals_named(combined, folder, "Combine Error");
     const std::string pdf = dir / "trip.pdf";
     ASSERT_TRUE(file_exists(pdf));
     EXPECT_TRUE(PassesIndependentReaders(pdf));
@@ -120,7 +130,7 @@ TEST(FrameTypes, CombineAndIndexPassSuchPhotosOver) {
     }
 
     const RunResult indexed = run_command({suite_program("index"), folder});
-    EXPECT_EQ(indexed.exit_code, 0) << indexed.err;
+    expect_refusals_named(indexed, folder, "Index Error");
     const std::string sheet = folder + "/index.pdf";
     ASSERT_TRUE(file_exists(sheet));
     EXPECT_TRUE(PassesIndependentReadersWithExternalImages(sheet));
@@ -128,7 +138,7 @@ TEST(FrameTypes, CombineAndIndexPassSuchPhotosOver) {
     for (const char* good : {"(b_good.jpg)", "(z_good.jpg)"})
         EXPECT_NE(text.find(good), std::string::npos) << good << " should be on the sheet";
     for (const char* refused : {"arithmetic", "lossless", "twelve_bit"})
-        EXPECT_EQ(text.find(refused), std::string::npos) << refused << " should be passed over";
+        EXPECT_EQ(text.find(refused), std::string::npos) << refused << " should be left out";
 }
 
 }  // namespace

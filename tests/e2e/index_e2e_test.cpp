@@ -140,8 +140,8 @@ TEST(IndexProgramTest, ThumbnailsKeepTheirShapeAndOrderByCodeUnits) {
     add_photo(folder + "/B.jpg", 48, 64);            // portrait
     add_photo(folder + "/IMG_2.JPEG", 50, 50);       // square
     add_photo(folder + "/IMG_10.jpg", 30, 90);       // 1:3
-    add_photo(folder + "/grey.jpg", 64, 48, 1);      // no thumbnail
-    add_photo(folder + "/cmyk.jpg", 64, 48, 4);      // no thumbnail
+    add_photo(folder + "/grey.jpg", 64, 48, 1);
+    add_photo(folder + "/cmyk.jpg", 64, 48, 4);
     add_photo(folder + "/photo(1).jpg", 64, 48);
     add_photo(folder + "/other.jpe", 64, 48);        // not a JPEG name for the sheet
     add_photo(folder + "/other.jpgg", 64, 48);       // matches the search, not the extension test
@@ -153,16 +153,22 @@ TEST(IndexProgramTest, ThumbnailsKeepTheirShapeAndOrderByCodeUnits) {
     ASSERT_TRUE(PassesIndependentReaders(path));
 
     const std::string pdf = read_file(path);
-    EXPECT_EQ(pdf_trailer_size(pdf), 20) << "7 fixed objects, 1 page, 1 content, 5 images, 5 links";
+    EXPECT_EQ(pdf_trailer_size(pdf), 26)
+        << "7 fixed objects, 1 page, 1 content, 7 images, 7 links, the CMYK and the grey profile";
     const std::string content = pdf_stream_data(pdf_object_text(pdf, 9));
-    EXPECT_EQ(captions(content),
-              (std::vector<std::string>{"B.jpg", "IMG_10.jpg", "IMG_2.JPEG", "a.jpg", "photo\\(1\\).jpg"}));
+    EXPECT_EQ(captions(content), (std::vector<std::string>{"B.jpg", "IMG_10.jpg", "IMG_2.JPEG", "a.jpg", "cmyk.jpg",
+                                                           "grey.jpg", "photo\\(1\\).jpg"}));
+    // Each thumbnail names the profile of its photo's colour space: the page's
+    // for colour, the data folder's CMYK and grey ones after the links.
+    EXPECT_NE(pdf_object_text(pdf, 10).find("/ColorSpace [ /ICCBased 7 0 R ]\r"), std::string::npos);
+    EXPECT_NE(pdf_object_text(pdf, 24).find("<< /N 4 /Length "), std::string::npos);
+    EXPECT_NE(pdf_object_text(pdf, 25).find("<< /N 1 /Length "), std::string::npos);
     EXPECT_NE(content.find("q 63.78 0 0 85.04 41.81 478.35 cm /Im0 Do Q\r"), std::string::npos) << content;
     EXPECT_NE(content.find("q 28.35 0 0 85.04 158.74 478.35 cm /Im1 Do Q\r"), std::string::npos) << content;
     EXPECT_NE(content.find("q 85.04 0 0 85.04 229.61 478.35 cm /Im2 Do Q\r"), std::string::npos) << content;
     EXPECT_NE(content.find("q 85.04 0 0 63.78 328.82 478.35 cm /Im3 Do Q\r"), std::string::npos) << content;
-    EXPECT_NE(pdf_object_text(pdf, 19).find("/F (photo\\(1\\).jpg)"), std::string::npos);
-    EXPECT_NE(pdf_object_text(pdf, 15).find("/F (B.jpg)"), std::string::npos);
+    EXPECT_NE(pdf_object_text(pdf, 23).find("/F (photo\\(1\\).jpg)"), std::string::npos);
+    EXPECT_NE(pdf_object_text(pdf, 17).find("/F (B.jpg)"), std::string::npos);
     EXPECT_NE(pdf_object_text(pdf, 10).find("/Width 48 /Height 64"), std::string::npos) << "B.jpg's thumbnail";
 }
 
@@ -288,12 +294,11 @@ TEST(IndexProgramTest, FoldersWithoutUsablePhotosOrRoomForTheSheetAreReported) {
     EXPECT_EQ(run.exit_code, 1);
     EXPECT_EQ(error_lines(run), (std::vector<std::string>{
                                     "Index Error: " + dir / "empty: no photographs in the folder",
-                                    "Index Error: " + dir / "grey: no photographs in the folder",
                                     "Index Error: " + dir / "text: no photographs in the folder",
                                     "Index Error: " + dir / "blocked: cannot be written (no rights, or read-only)",
                                 }));
     EXPECT_FALSE(file_exists(dir / "empty/index.pdf"));
-    EXPECT_FALSE(file_exists(dir / "grey/index.pdf"));
+    EXPECT_TRUE(PassesIndependentReaders(dir / "grey/index.pdf")) << "grey photos are photos";
     EXPECT_FALSE(file_exists(dir / "text/index.pdf"));
     EXPECT_TRUE(is_directory(dir / "blocked/index.pdf"));
     EXPECT_TRUE(PassesIndependentReaders(dir / "good/index.pdf"));
@@ -333,7 +338,7 @@ TEST(IndexProgramTest, AnExistingSheetIsReplacedAndNeverIndexed) {
     EXPECT_EQ(count_occurrences(read_file(path), "/Subtype /Image"), 2u);
 }
 
-TEST(IndexProgramTest, PhotosWithoutAnAreaAreSkipped) {
+TEST(IndexProgramTest, PhotosWithoutAnAreaAreNamedAndLeftOut) {
     TempDir dir;
     add_photos(dir / "odd", 1);
     // A frame header of 0 by 0 pixels and three components, then the end of the image.
@@ -342,7 +347,9 @@ TEST(IndexProgramTest, PhotosWithoutAnAreaAreSkipped) {
                                   23);
     ASSERT_TRUE(write_file(dir / "odd/zero.jpg", empty_frame));
     const RunResult run = run_index({dir / "odd"});
-    EXPECT_TRUE(error_lines(run).empty()) << run.err;
+    EXPECT_EQ(error_lines(run),
+              std::vector<std::string>{"Index Error: " + dir / "odd/zero.jpg: a JPEG that PDF cannot carry"});
+    EXPECT_EQ(run.exit_code, 1);
     const std::string path = dir / "odd/index.pdf";
     ASSERT_TRUE(PassesIndependentReaders(path));
     const std::string content = pdf_stream_data(pdf_object_text(read_file(path), 9));

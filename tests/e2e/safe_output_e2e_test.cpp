@@ -251,7 +251,7 @@ TEST(HostileFolders, SpecialFilesNamedLikePhotosArePassedOverWithoutBlocking) {
     }
 }
 
-TEST(HostileFolders, APhotoOfNoLinesIsPassedOverAndTheFolderStillBecomesADocument) {
+TEST(HostileFolders, APhotoOfNoLinesIsNamedAndTheFolderStillBecomesADocument) {
     TempDir dir;
     fs::create_directories(dir / "trip");
     ASSERT_TRUE(write_file(dir / "trip/good.jpg", photo(13)));
@@ -261,7 +261,8 @@ TEST(HostileFolders, APhotoOfNoLinesIsPassedOverAndTheFolderStillBecomesADocumen
                                23);
     ASSERT_TRUE(write_file(dir / "trip/a-no-lines.jpg", no_lines));
     const RunResult run = run_command({suite_program("combine"), dir / "trip"});
-    EXPECT_TRUE(error_lines(run).empty()) << run.err;
+    EXPECT_EQ(error_lines(run), std::vector<std::string>{"Combine Error: " + dir / "trip/a-no-lines.jpg: a JPEG that "
+                                                                                 "PDF cannot carry"});
     ASSERT_TRUE(PassesIndependentReaders(dir / "trip.pdf"));
     EXPECT_EQ(qpdf_page_labels(dir / "trip.pdf"), std::vector<std::string>{"good.jpg"});
 }

@@ -99,7 +99,8 @@ TEST_F(SepiaTest, PhotoBecomesOnePageThroughTheMaskWithTheToningProfile) {
     EXPECT_EQ(stream_data(mask), data_file("mask.jpg")) << "object 7 should hold data/mask.jpg byte for byte";
     const std::string image = object_text(pdf, 8);
     EXPECT_NE(image.find("/Width 1200 /Height 1600"), std::string::npos) << photo_pdf::dictionary_of(image);
-    EXPECT_NE(image.find("/ColorSpace /DeviceRGB"), std::string::npos) << photo_pdf::dictionary_of(image);
+    // The photo names the toning profile itself, for readers that ignore the page's default.
+    EXPECT_NE(image.find("/ColorSpace [ /ICCBased 4 0 R ]\r"), std::string::npos) << photo_pdf::dictionary_of(image);
     EXPECT_NE(image.find("/SMask 7 0 R"), std::string::npos) << photo_pdf::dictionary_of(image);
     EXPECT_EQ(stream_data(image), read_file(photo_path)) << "object 8 should hold photo.jpg byte for byte";
 

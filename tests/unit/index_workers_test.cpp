@@ -58,8 +58,8 @@ TEST(IndexWorkers, TheSheetIsTheSameWithOneWorkerOrMany) {
     std::vector<std::string> sheets;
     for (int workers : {1, 2, plat::kMaxWorkers}) {
         FolderLeftOut left_out;
-        ASSERT_NE(make_index(u"trip", u"index.pdf", wide(folder).c_str(), nullptr, &left_out, workers), 0) << workers;
-        EXPECT_TRUE(left_out.unreadable.empty());
+        ASSERT_NE(make_index(u"trip", u"index.pdf", wide(folder).c_str(), DataProfiles{}, &left_out, workers), 0) << workers;
+        EXPECT_TRUE(left_out.photos.empty());
         EXPECT_FALSE(left_out.beyond_capacity);
         ASSERT_TRUE(PassesIndependentReaders(folder + "/index.pdf")) << workers;
         sheets.push_back(without_dates(read_file(folder + "/index.pdf")));

@@ -24,6 +24,7 @@ struct ImageCall {
     std::string path;
     int mask_offset = 0;
     int by_reference = 0;
+    int profile_object = kPageProfile;
 };
 
 // A one-page document that draws its last image over the page; returns
@@ -55,7 +56,8 @@ Written write_document(const std::string& pdf, const std::vector<ImageCall>& cal
     const std::string content = "q 64 0 0 48 0 0 cm /Im" + std::to_string(calls.size() - 1) + " Do Q";
     pdf_write_stream_object("<< /Length %ld >>", content.data(), static_cast<long>(content.size()));
     for (const ImageCall& call : calls)
-        result.images.push_back(pdf_write_jpeg_image(wide(call.path).c_str(), call.mask_offset, call.by_reference));
+        result.images.push_back(pdf_write_jpeg_image(wide(call.path).c_str(), call.mask_offset, call.by_reference,
+                                                      call.profile_object));
     result.end = pdf_end_document();
     return result;
 }
@@ -112,6 +114,48 @@ TEST_F(JpegImage, EmbeddedImageIsTheWholeFile) {
     }
 }
 
+// An image names its colour space itself: the page's profile when it has the
+// image's components, else the device space; or the ICC stream its caller names.
+TEST_F(JpegImage, ImageNamesThePageProfileOfItsOwnColourSpace) {
+    struct Case {
+        const char* profile;  // data file, or null for none
+        int components;
+        int profile_object;
+        const char* colour_space;
+    } cases[] = {
+        {"sRGB.icc", 3, kPageProfile, "[ /ICCBased 4 0 R ]"},
+        {"sGray.icc", 1, kPageProfile, "[ /ICCBased 4 0 R ]"},
+        {"sCMYK.icc", 4, kPageProfile, "[ /ICCBased 4 0 R ] /Decode [ 1 0 1 0 1 0 1 0 ]"},
+        {"sRGB.icc", 1, kPageProfile, "/DeviceGray"},
+        {"sGray.icc", 3, kPageProfile, "/DeviceRGB"},
+        {"sRGB.icc", 4, kPageProfile, "/DeviceCMYK /Decode [ 1 0 1 0 1 0 1 0 ]"},
+        {nullptr, 3, kPageProfile, "/DeviceRGB"},
+        {"sRGB.icc", 3, kDeviceColour, "/DeviceRGB"},
+        {"sRGB.icc", 4, 9, "[ /ICCBased 9 0 R ] /Decode [ 1 0 1 0 1 0 1 0 ]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.profile ? c.profile : "no profile") + ", " + std::to_string(c.components) +
+                     " components, " + std::to_string(c.profile_object));
+        JpegOptions options;
+        options.components = c.components;
+        options.jfif = c.components != 4;
+        ASSERT_TRUE(write_jpeg(dir / "photo.jpg", options));
+        OwnedProfile profile(
+            c.profile ? icc_load_file(wide(std::string(SUITE_SOURCE_DIR) + "/data/" + c.profile).c_str()) : nullptr);
+        ASSERT_EQ(c.profile != nullptr, profile.get() != nullptr);
+        ASSERT_EQ(1, write_document(pdf, {{dir / "photo.jpg", 0, 0, c.profile_object}}, profile.get()).end);
+        const int image = profile.get() ? 7 : 6;
+        EXPECT_NE(std::string::npos, object_text(read_file(pdf), image)
+                                         .find("/BitsPerComponent 8\r/ColorSpace " + std::string(c.colour_space) +
+                                               "\r/Filter /DCTDecode\r"))
+            << object_text(read_file(pdf), image).substr(0, 200);
+        // Object 9 does not exist: the readers would refuse that document.
+        if (c.profile_object <= 0) {
+            EXPECT_TRUE(PassesIndependentReaders(pdf));
+        }
+    }
+}
+
 TEST_F(JpegImage, FilesAroundTheCopyBufferSizeArriveWhole) {
     // The header reader needs only a frame header; the copy takes any bytes.
     const std::string small("\xFF\xD8\xFF\xC0\x00\x11\x08\x00\x08\x00\x08\x03\x01\x11\x00\x02\x11\x00\x03\x11\x00"
@@ -148,8 +192,9 @@ TEST_F(JpegImage, SoftMaskNamesTheObjectBefore) {
     ASSERT_EQ(1, w.end);
     const std::string doc = read_file(pdf);
     EXPECT_EQ(std::string::npos, object_text(doc, 7).find("/SMask"));
+    EXPECT_NE(std::string::npos, object_text(doc, 7).find("/ColorSpace /DeviceGray\r")) << "a grey mask of an RGB page";
     EXPECT_NE(std::string::npos,
-              object_text(doc, 8).find("/ColorSpace /DeviceRGB\r/SMask 7 0 R\r/Filter /DCTDecode\r/Length "))
+              object_text(doc, 8).find("/ColorSpace [ /ICCBased 4 0 R ]\r/SMask 7 0 R\r/Filter /DCTDecode\r/Length "))
         << object_text(doc, 8).substr(0, 200);
     EXPECT_TRUE(PassesIndependentReaders(pdf));
     EXPECT_NE(std::string::npos, pdfimages_list(pdf).find("smask")) << pdfimages_list(pdf);
@@ -208,7 +253,8 @@ TEST_F(JpegImage, RefusedImagesWriteNothingAndFailTheDocument) {
         pdf_write_stream_object("<< /Length %ld >>", "", 0);
         const long offset = pdf_writer.offset;
         const int object = pdf_writer.current_object;
-        EXPECT_EQ(0, pdf_write_jpeg_image(wide(call.path).c_str(), call.mask_offset, call.by_reference));
+        EXPECT_EQ(0, pdf_write_jpeg_image(wide(call.path).c_str(), call.mask_offset, call.by_reference,
+                                                      call.profile_object));
         EXPECT_EQ(0, pdf_writer.ok) << "a refused image must fail the document";
         EXPECT_EQ(offset, pdf_writer.offset) << "nothing may be written";
         EXPECT_EQ(object, pdf_writer.current_object) << "no object number may be taken";

@@ -312,9 +312,23 @@ TEST_F(WriterTest, ObjectTableAndFormatBufferAreNeverOverrun) {
     EXPECT_EQ(pdf_end_document(), 0);
 
     // A plan that cannot fit the table is refused before any object is written.
-    spec.page_count = 400;
-    spec.image_count = 400;
+    spec.page_count = 500;
+    spec.image_count = 500;
     EXPECT_EQ(pdf_begin_document(&spec), 0);
+
+    // Profiles planned after the images count too: 300 pages and images end at
+    // object 903, and object numbers end two short of the table's size.
+    spec.page_count = 300;
+    spec.image_count = 300;
+    for (const int extra : {kMaxObjectTable - 2 - 903, kMaxObjectTable - 1 - 903, -1}) {
+        spec.extra_profile_count = extra;
+        const int begun = pdf_begin_document(&spec);
+        EXPECT_EQ(begun, extra == kMaxObjectTable - 2 - 903 ? 1 : 0) << extra << " profiles after the images";
+        if (begun) {
+            EXPECT_EQ(pdf_writer.first_trailing_object, 904);
+            pdf_end_document();
+        }
+    }
 }
 
 TEST_F(WriterTest, TwoDocumentsInARowAreIndependent) {
