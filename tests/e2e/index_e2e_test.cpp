@@ -15,6 +15,7 @@
 #include "tests/support/jpeg_fixture.h"
 #include "tests/support/pdf_check.h"
 #include "tests/support/pdf_objects.h"
+#include "tests/support/pdfjs.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
 
@@ -175,6 +176,24 @@ TEST(IndexProgramTest, ThumbnailsKeepTheirShapeAndOrderByCodeUnits) {
 // Each link leads to its own photo as an independent reader reads it back: a
 // line end in a name is escaped (a raw carriage return reads as a line feed),
 // and a name whose bytes are not UTF-8 is given by those very bytes.
+// pdf.js reads each caption whole from the Japanese font's Shift-JIS encoding
+// (90msp-RKSJ-H, through its character maps): ASCII, kanji and full-width signs.
+TEST(IndexProgramTest, PdfjsReadsEachCaptionWhole) {
+    TempDir dir;
+    const std::string folder = dir / "photos";
+    std::filesystem::create_directories(folder);
+    const std::vector<std::string> names = {"IMG_0001.jpg", utf8(u"写真.jpg"), utf8(u"東京\uff5e大阪.jpg")};
+    for (const std::string& name : names) add_photo(folder + "/" + name);
+    const RunResult run = run_index({folder});
+    ASSERT_TRUE(error_lines(run).empty()) << run.err;
+    std::string messages;
+    const std::vector<std::string> pages = pdfjs_page_texts(folder + "/index.pdf", &messages);
+    ASSERT_EQ(pages.size(), 1u) << "pdf.js said:\n" << messages;
+    EXPECT_TRUE(messages.empty()) << "pdf.js said:\n" << messages;
+    for (const std::string& name : names)
+        EXPECT_NE(pages[0].find(name), std::string::npos) << "no caption " << name << " in pdf.js's text:\n" << pages[0];
+}
+
 TEST(IndexProgramTest, EveryLinkNamesItsOwnPhoto) {
     TempDir dir;
     const std::string folder = dir / "odd names";
@@ -427,14 +446,6 @@ int marked_pixels(const Raster& r, const Box& b) {
     return n;
 }
 
-Raster render_with_ghostscript(const std::string& pdf, int dpi, std::string* messages) {
-    TempDir scratch;
-    const RunResult r = run_command({"gs", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=ppmraw", "-r" + std::to_string(dpi),
-                                     "-o", scratch / "page.ppm", pdf});
-    *messages = r.out + r.err;
-    return r.exit_code == 0 ? read_ppm(read_file(scratch / "page.ppm")) : Raster{};
-}
-
 // The first page as pdftoppm, mutool and Ghostscript draw it; Ghostscript must
 // not complain.
 struct Render {
@@ -445,7 +456,7 @@ std::vector<Render> render_in_three(const std::string& path, int dpi) {
     std::string gs_messages;
     std::vector<Render> renders = {{"pdftoppm", render_page(path, 1, dpi)},
                                    {"mutool", render_page(path, 1, dpi, true)},
-                                   {"gs", render_with_ghostscript(path, dpi, &gs_messages)}};
+                                   {"gs", render_page_with_ghostscript(path, 1, dpi, &gs_messages)}};
     for (const char* complaint : {"rror", "arning", "****"})
         EXPECT_EQ(gs_messages.find(complaint), std::string::npos) << "gs said:\n" << gs_messages;
     return renders;

@@ -227,6 +227,16 @@ Raster render_page(const std::string& pdf_path, int page, int dpi, bool with_mut
     return read_ppm(read_file(out));
 }
 
+Raster render_page_with_ghostscript(const std::string& pdf_path, int page, int dpi, std::string* messages) {
+    TempDir scratch;
+    const std::string p = std::to_string(page);
+    const RunResult r = run_command({"gs", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=ppmraw",
+                                     "-r" + std::to_string(dpi), "-dFirstPage=" + p, "-dLastPage=" + p, "-o",
+                                     scratch / "page.ppm", pdf_path});
+    if (messages) *messages = r.out + r.err;
+    return r.exit_code == 0 ? read_ppm(read_file(scratch / "page.ppm")) : Raster{};
+}
+
 Raster read_ppm(const std::string& ppm) {
     // The header's four fields, each possibly after "#" comment lines.
     Raster raster;

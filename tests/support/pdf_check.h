@@ -43,5 +43,8 @@ struct Raster {
     }
 };
 Raster render_page(const std::string& pdf_path, int page, int dpi, bool with_mutool = false);
+// The same drawn by Ghostscript (with -dSAFER); `messages` (when given) receives
+// everything it printed.
+Raster render_page_with_ghostscript(const std::string& pdf_path, int page, int dpi, std::string* messages = nullptr);
 // A binary PPM (P6, 8 bits) as a raster; width 0 when it is none.
 Raster read_ppm(const std::string& ppm);
