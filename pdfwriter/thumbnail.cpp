@@ -27,56 +27,68 @@ bool same_proportions(int w, int h, int width, int height) {
 bool exif_thumbnail_of(const char16_t* path, int width, int height, ThumbnailImage* out) {
     std::vector<unsigned char> exif;
     std::size_t offset = 0, length = 0;
-    if (!jpeg_read_exif(path, &exif) || !exif_thumbnail(exif.data(), exif.size(), &offset, &length)) return false;
+    int photo_components = 0;
+    if (!jpeg_read_exif(path, &exif, &photo_components) || !exif_thumbnail(exif.data(), exif.size(), &offset, &length))
+        return false;
     const unsigned char* jpeg = exif.data() + offset;
-    int w = 0, h = 0;
+    int w = 0, h = 0, components = 0;
     bool baseline = false;
-    // Readers must draw it as it is: a baseline frame with its scan, in colour,
-    // of a size that costs them no more than the photo's cell is worth.
-    if (!jpeg_scan_readable(jpeg, length, &w, &h, &baseline) || !baseline) return false;
+    // Readers must draw it as it is: a baseline frame with its scan, of a size
+    // that costs them no more than the photo's cell is worth. It is drawn with
+    // the photo's profile, so it must have the photo's components (a CMYK
+    // photo's camera thumbnail is RGB).
+    if (!jpeg_scan_readable(jpeg, length, &w, &h, &components, &baseline) || !baseline ||
+        components != photo_components)
+        return false;
     const int longer = w > h ? w : h;
     if (longer < kMinExifThumbnailPixels || longer > kMaxExifThumbnailPixels || !same_proportions(w, h, width, height))
         return false;
     out->jpeg.assign(jpeg, jpeg + length);
     out->width = w;
     out->height = h;
+    out->components = components;
     return true;
 }
 
-// The shrunk picture: sums of the source pixels that fall into each target pixel.
+// The shrunk picture: sums of the source pixels that fall into each target
+// pixel, component by component.
 struct Shrink final : plat::PixelRows {
     int long_side = 0;
-    int source_width = 0, source_height = 0, width = 0, height = 0;
-    std::vector<unsigned> sums;    // width * height * 3
+    int source_width = 0, source_height = 0, width = 0, height = 0, components = 0;
+    std::vector<unsigned> sums;    // width * height * components
     std::vector<unsigned> counts;  // width * height
 
-    void begin(int w, int h) override {
+    void begin(int w, int h, int n) override {
         source_width = w;
         source_height = h;
+        components = n;
         const int source_longer = w > h ? w : h;
         const int target = source_longer < long_side ? source_longer : long_side;
         width = w >= h ? target : static_cast<int>((static_cast<long long>(w) * target + h / 2) / h);
         height = h > w ? target : static_cast<int>((static_cast<long long>(h) * target + w / 2) / w);
         if (width < 1) width = 1;
         if (height < 1) height = 1;
-        sums.assign(static_cast<std::size_t>(width) * height * 3, 0);
+        sums.assign(static_cast<std::size_t>(width) * height * components, 0);
         counts.assign(static_cast<std::size_t>(width) * height, 0);
     }
-    void row(const unsigned char* rgb, int y) override {
+    void row(const unsigned char* pixels, int y) override {
         const int ty = static_cast<int>(static_cast<long long>(y) * height / source_height);
+        const std::size_t n = static_cast<std::size_t>(components);
         for (int x = 0; x < source_width; ++x) {
             const int tx = static_cast<int>(static_cast<long long>(x) * width / source_width);
             const std::size_t at = static_cast<std::size_t>(ty) * width + tx;
-            for (int c = 0; c < 3; ++c) sums[at * 3 + c] += rgb[x * 3 + c];
+            for (std::size_t c = 0; c < n; ++c) sums[at * n + c] += pixels[x * n + c];
             ++counts[at];
         }
     }
-    // The averages; a target pixel that no decoded row reached is white.
+    // The averages; a target pixel that no decoded row reached is white (for
+    // CMYK too: its values are drawn inverted, so 255 is no ink).
     std::vector<unsigned char> pixels() const {
         std::vector<unsigned char> out(sums.size(), kWhite);
+        const std::size_t n = static_cast<std::size_t>(components);
         for (std::size_t i = 0; i < counts.size(); ++i)
             if (counts[i] > 0)
-                for (int c = 0; c < 3; ++c) out[i * 3 + c] = static_cast<unsigned char>(sums[i * 3 + c] / counts[i]);
+                for (std::size_t c = 0; c < n; ++c) out[i * n + c] = static_cast<unsigned char>(sums[i * n + c] / counts[i]);
         return out;
     }
 };
@@ -108,9 +120,10 @@ bool decoded_thumbnail(const char16_t* path, int width, int height, int long_sid
     }
     if (shrink.width == 0) return false;
     const std::vector<unsigned char> pixels = shrink.pixels();
-    if (!plat::encode_jpeg(pixels.data(), shrink.width, shrink.height, &out->jpeg)) return false;
+    if (!plat::encode_jpeg(pixels.data(), shrink.width, shrink.height, shrink.components, &out->jpeg)) return false;
     out->width = shrink.width;
     out->height = shrink.height;
+    out->components = shrink.components;
     return true;
 }
 
