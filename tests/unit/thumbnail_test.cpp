@@ -10,7 +10,10 @@
 
 #include "pdfwriter/jpeg_eighth.h"
 #include "pdfwriter/jpeg_header.h"
+#include "pdfwriter/jpeg_image.h"
+#include "pdfwriter/skeleton.h"
 #include "pdfwriter/thumbnail.h"
+#include "pdfwriter/writer.h"
 #include "platform/platform.h"
 #include "tests/support/exif_fixture.h"
 #include "tests/support/files.h"
@@ -288,6 +291,86 @@ TEST(Thumbnail, KeepsThePhotosOwnComponentsAndValues) {
                 EXPECT_LE(worst, 10) << name << ": the largest difference from libjpeg's picture";
                 EXPECT_LT(mean, 2.0) << name << ": the mean difference from libjpeg's picture";
             }
+}
+
+// A page that shows `photo` on its left half and `thumbnail` on its right, each
+// written as the suite writes them (a CMYK image with /Decode [ 1 0 1 0 ... ]).
+bool write_side_by_side(const std::string& pdf, const std::string& photo, const ThumbnailImage& thumbnail) {
+    PageEntry page{};
+    page.width = 256;
+    page.height = 96;
+    page.name[0] = u'p';
+    PdfDocumentSpec spec;
+    const std::u16string out = wide(pdf);
+    spec.output_path = out.c_str();
+    spec.title = u"side by side";
+    spec.page_count = 1;
+    spec.image_count = 2;
+    spec.shared_page = 1;
+    spec.pages = &page;
+    if (!pdf_begin_document(&spec)) return false;
+    const std::string content = "q 128 0 0 96 0 0 cm /Im0 Do Q q 128 0 0 96 128 0 cm /Im1 Do Q";
+    pdf_write_stream_object("<< /Length %ld >>", content.data(), static_cast<long>(content.size()));
+    pdf_write_jpeg_image(wide(photo).c_str(), 0, 0);
+    pdf_write_jpeg_bytes(thumbnail.jpeg.data(), thumbnail.jpeg.size(), thumbnail.width, thumbnail.height,
+                         thumbnail.components);
+    return pdf_end_document() == 1;
+}
+
+// What a reader draws: a CMYK thumbnail holds the values its photo stores, so
+// with the photo's /Decode it shows the photo's colours, whether the photo is
+// YCCK or CMYK, with or without an Adobe segment (the thumbnail always has
+// one), and whichever way the thumbnail was made.
+TEST(Thumbnail, ACmykThumbnailIsDrawnAsItsPhoto) {
+    TempDir dir;
+    // Four quadrants of one CMYK value each, far from one another.
+    const int quadrants[4][4] = {{20, 200, 230, 250}, {240, 60, 90, 255}, {128, 128, 30, 200}, {250, 250, 250, 80}};
+    struct Case {
+        const char* what;
+        int cmyk_transform;
+        int width, height;
+    };
+    const Case cases[] = {
+        {"ycck, at 1/8", 2, 1600, 1200},
+        {"ycck, by the codec", 2, 800, 600},
+        {"cmyk, at 1/8", 0, 1600, 1200},
+        {"cmyk without an Adobe segment, by the codec", -1, 800, 600},
+    };
+    for (const Case& c : cases) {
+        JpegOptions o;
+        o.width = c.width;
+        o.height = c.height;
+        o.components = 4;
+        o.cmyk_transform = c.cmyk_transform;
+        o.quality = 95;
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x)
+                for (int k = 0; k < 4; ++k)
+                    o.pixels += static_cast<char>(quadrants[(y * 2 / c.height) * 2 + x * 2 / c.width][k]);
+        const std::string photo = dir / "photo.jpg";
+        ASSERT_TRUE(write_jpeg(photo, o)) << c.what;
+        ThumbnailImage thumbnail;
+        ASSERT_TRUE(make_thumbnail(wide(photo).c_str(), 180, &thumbnail)) << c.what;
+        ASSERT_EQ(thumbnail.components, 4) << c.what;
+        const std::string pdf = dir / "side-by-side.pdf";
+        ASSERT_TRUE(write_side_by_side(pdf, photo, thumbnail)) << c.what;
+        EXPECT_TRUE(PassesIndependentReaders(pdf)) << c.what;
+        for (bool with_mutool : {false, true}) {
+            const char* reader = with_mutool ? "mutool" : "pdftoppm";
+            const Raster page = render_page(pdf, 1, 72, with_mutool);
+            ASSERT_EQ(page.width, 256) << c.what << ", " << reader;
+            ASSERT_EQ(page.height, 96) << c.what << ", " << reader;
+            for (int q = 0; q < 4; ++q) {
+                const int x = 32 + 64 * (q % 2), y = 24 + 48 * (q / 2);
+                for (int channel = 0; channel < 3; ++channel)
+                    EXPECT_NEAR(page.at(x + 128, y, channel), page.at(x, y, channel), 6)
+                        << c.what << ", " << reader << ": quadrant " << q << ", channel " << channel
+                        << " of the thumbnail (right) against the photo (left)";
+            }
+            // The quadrants themselves differ: a page of one colour would pass the above.
+            EXPECT_GT(std::abs(page.at(32, 24, 0) - page.at(96, 24, 0)), 100) << c.what << ", " << reader;
+        }
+    }
 }
 
 TEST(Thumbnail, WhatIsNoPhotoGivesNone) {
