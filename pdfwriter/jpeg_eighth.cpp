@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <vector>
 
 #include "limits.h"
@@ -390,6 +391,30 @@ Conversion conversion_of(const Decoder& d) {
     return Conversion::none;
 }
 
+bool ids_are(const Decoder& d, std::initializer_list<int> ids) {
+    int c = 0;
+    for (int id : ids)
+        if (d.components[c++].id != id) return false;
+    return true;
+}
+
+// Whether IJG's libjpeg 9 (the one inside Wine's imaging component) takes the
+// components as conversion_of does. It goes by the component ids first and
+// only then by the segments, and knows "big gamut" spaces by ids of their own;
+// after the ids, both go by the segments alike.
+bool ids_first_agrees(const Decoder& d) {
+    const Conversion ours = conversion_of(d);
+    if (d.count == 3) {
+        if (ids_are(d, {1, 2, 3})) return ours == Conversion::ycc_to_rgb;
+        if (ids_are(d, {'R', 'G', 'B'})) return ours == Conversion::none;
+        if (ids_are(d, {1, 0x22, 0x23}) || ids_are(d, {'r', 'g', 'b'})) return false;
+    } else if (d.count == kMaxComponents) {
+        if (ids_are(d, {1, 2, 3, 4})) return ours == Conversion::ycck_to_cmyk;
+        if (ids_are(d, {'C', 'M', 'Y', 'K'})) return ours == Conversion::none;
+    }
+    return true;
+}
+
 unsigned char clamp(std::int32_t value) {
     return static_cast<unsigned char>(value < 0 ? 0 : value > 255 ? 255 : value);
 }
@@ -566,6 +591,13 @@ bool jpeg_scans_within(BlockReader& reader, int limit) {
             break;
         }
     }
+}
+
+bool jpeg_colours_unambiguous(BlockReader& reader) {
+    Decoder d;
+    d.in = Input::of(reader);
+    read_header(d);  // the frame and the segments before it are all that count
+    return !d.have_frame || ids_first_agrees(d);
 }
 
 bool jpeg_scan_readable(const unsigned char* data, std::size_t size, int* width, int* height, int* components,

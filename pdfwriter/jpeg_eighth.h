@@ -37,6 +37,13 @@ constexpr int kMaxScans = 100;
 // A file that breaks off or is no JPEG is within the limit: the codec judges it.
 bool jpeg_scans_within(BlockReader& reader, int limit);
 
+// Whether decoders agree on the colours of the JPEG file read by `reader`
+// (positioned at its start). Each guesses RGB or YCbCr, CMYK or YCCK from a
+// JFIF segment, an Adobe segment and the component ids: this decoder and
+// libjpeg-turbo by the segments first, IJG's libjpeg 9 (inside Wine's imaging
+// component) by the ids first. True too when no frame header is found.
+bool jpeg_colours_unambiguous(BlockReader& reader);
+
 // Whether the JPEG in memory is one this decoder reads, with `*width` and
 // `*height` its size in pixels, `*components` its component count (1, 3 or 4)
 // and `*baseline` whether its frame is baseline (marker C0); reads the markers

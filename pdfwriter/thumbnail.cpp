@@ -94,29 +94,35 @@ struct Shrink final : plat::PixelRows {
 };
 
 // Decoded and shrunk: a small photo by the system's codec, which reaches the
-// thumbnail's size; any other at 1/8 from its first scan.
+// thumbnail's size; any other at 1/8 from its first scan, and so a small one
+// whose colours another decoder could take for another colour space: a
+// thumbnail shows the same colours on every system.
 bool decoded_thumbnail(const char16_t* path, int width, int height, int long_side, ThumbnailImage* out) {
     if (long_side <= 0) return false;
     Shrink shrink;
     shrink.long_side = long_side;
-    const bool small = static_cast<long long>(width) * height <= kSmallPhotoPixels &&
-                       (width > height ? width : height) < kEighth * long_side;
-    if (small) {
-        {
-            plat::File file;
-            if (!plat::file_open(file, path, plat::OpenMode::read_existing)) return false;
-            BlockReader reader;
-            block_reader_begin(reader, file);
-            if (!jpeg_scans_within(reader, kMaxScans)) return false;
-        }
-        if (!plat::decode_small_jpeg(path, long_side, shrink)) return false;
-    } else {
-        // Opened through the layer, so only a regular file is ever read.
-        plat::File file;
-        if (!plat::file_open(file, path, plat::OpenMode::read_existing)) return false;
-        BlockReader reader;
+    // Opened through the layer, so only a regular file is ever read.
+    plat::File file;
+    if (!plat::file_open(file, path, plat::OpenMode::read_existing)) return false;
+    BlockReader reader;
+    auto from_the_start = [&file, &reader]() {
+        if (!plat::file_seek(file, 0, plat::SeekFrom::begin)) return false;
         block_reader_begin(reader, file);
-        if (jpeg_decode_eighth(reader, shrink) == EighthResult::refused) return false;
+        return true;
+    };
+    bool by_codec = static_cast<long long>(width) * height <= kSmallPhotoPixels &&
+                    (width > height ? width : height) < kEighth * long_side;
+    if (by_codec) {
+        if (!from_the_start()) return false;
+        by_codec = jpeg_colours_unambiguous(reader);
+    }
+    if (!from_the_start()) return false;
+    if (by_codec) {
+        if (!jpeg_scans_within(reader, kMaxScans)) return false;
+        plat::file_close(file);
+        if (!plat::decode_small_jpeg(path, long_side, shrink)) return false;
+    } else if (jpeg_decode_eighth(reader, shrink) == EighthResult::refused) {
+        return false;
     }
     if (shrink.width == 0) return false;
     const std::vector<unsigned char> pixels = shrink.pixels();

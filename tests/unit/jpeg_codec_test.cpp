@@ -102,23 +102,27 @@ TEST(JpegEncode, RefusesAnEmptyPictureAndOtherComponentCounts) {
 // gives them: CMYK as stored (an Adobe photo's inverted values stay inverted),
 // YCCK turned into such CMYK.
 TEST(JpegDecodeSmall, GivesEachPhotoInItsOwnComponents) {
-    auto flat = [](std::vector<int> values, int adobe_transform, bool jfif) {
+    auto flat = [](std::vector<int> values, int adobe_transform, bool jfif, std::vector<int> ids = {}) {
         FlatJpeg b;
         b.values = std::move(values);
         b.adobe_transform = adobe_transform;
         b.jfif = jfif;
+        b.ids = std::move(ids);
         return b;
     };
     struct Case {
         const char* what;
         FlatJpeg photo;
     };
+    // Only photos whose colours every decoder takes alike come here (see
+    // jpeg_colours_unambiguous): the ids agree with the segments, as libjpeg
+    // writes them.
     const Case cases[] = {
         {"grey", flat({201}, -1, true)},
         {"YCbCr", flat({120, 90, 200}, -1, true)},
-        {"RGB under Adobe transform 0", flat({250, 30, 140}, 0, false)},
-        {"CMYK without an Adobe segment", flat({20, 200, 230, 250}, -1, false)},
-        {"CMYK under Adobe transform 0", flat({20, 200, 230, 250}, 0, false)},
+        {"RGB under Adobe transform 0", flat({250, 30, 140}, 0, false, {'R', 'G', 'B'})},
+        {"CMYK without an Adobe segment", flat({20, 200, 230, 250}, -1, false, {'C', 'M', 'Y', 'K'})},
+        {"CMYK under Adobe transform 0", flat({20, 200, 230, 250}, 0, false, {'C', 'M', 'Y', 'K'})},
         {"YCCK under Adobe transform 2", flat({150, 80, 190, 40}, 2, false)},
     };
     TempDir dir;
