@@ -105,18 +105,15 @@ bool decoded_thumbnail(const char16_t* path, int width, int height, int long_sid
     plat::File file;
     if (!plat::file_open(file, path, plat::OpenMode::read_existing)) return false;
     BlockReader reader;
-    auto from_the_start = [&file, &reader]() {
-        if (!plat::file_seek(file, 0, plat::SeekFrom::begin)) return false;
-        block_reader_begin(reader, file);
-        return true;
-    };
+    block_reader_begin(reader, file);
     bool by_codec = static_cast<long long>(width) * height <= kSmallPhotoPixels &&
                     (width > height ? width : height) < kEighth * long_side;
     if (by_codec) {
-        if (!from_the_start()) return false;
         by_codec = jpeg_colours_unambiguous(reader);
+        // What follows reads the file from its start again.
+        if (!plat::file_seek(file, 0, plat::SeekFrom::begin)) return false;
+        block_reader_begin(reader, file);
     }
-    if (!from_the_start()) return false;
     if (by_codec) {
         if (!jpeg_scans_within(reader, kMaxScans)) return false;
         plat::file_close(file);
