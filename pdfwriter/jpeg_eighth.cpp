@@ -217,10 +217,10 @@ struct Decoder {
     bool quant_defined[kMaxTables] = {};
     bool have_frame = false, progressive = false, baseline = false;
     int width = 0, height = 0;
-    int count = 0;                        // components in the frame
+    int count = 0;                              // components in the frame: 1, 3 or 4
     Component components[kMaxComponents];
     int order[kMaxComponents] = {0, 1, 2, 3};  // frame components in the scan's order
-    int al = 0;                          // point transform of a progressive DC scan
+    int al = 0;                                 // point transform of a progressive DC scan
     unsigned restart_interval = 0;
     bool saw_jfif = false, saw_adobe = false;
     int adobe_transform = 0;
