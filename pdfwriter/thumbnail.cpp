@@ -14,10 +14,6 @@ namespace {
 constexpr double kProportionTolerance = 0.02;  // cameras round a thumbnail's size to whole pixels
 constexpr unsigned char kWhite = 255;
 constexpr int kEighth = 8;
-// A photo of up to this many pixels is decoded by the system's codec at the
-// scale that reaches the thumbnail's size, though it may hold the photo whole
-// (a progressive one's coefficients, 6 bytes a pixel at most, 3 MB).
-constexpr long long kSmallPhotoPixels = 1 << 19;
 
 bool same_proportions(int w, int h, int width, int height) {
     const double a = static_cast<double>(w) * height, b = static_cast<double>(h) * width;
@@ -106,7 +102,8 @@ bool decoded_thumbnail(const char16_t* path, int width, int height, int long_sid
     if (!plat::file_open(file, path, plat::OpenMode::read_existing)) return false;
     BlockReader reader;
     block_reader_begin(reader, file);
-    bool by_codec = static_cast<long long>(width) * height <= kSmallPhotoPixels &&
+    // A photo the codec may hold whole, and which 1/8 would leave smaller than the thumbnail.
+    bool by_codec = static_cast<long long>(width) * height <= plat::kMaxSmallJpegPixels &&
                     (width > height ? width : height) < kEighth * long_side;
     if (by_codec) {
         by_codec = jpeg_colours_unambiguous(reader);

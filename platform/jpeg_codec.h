@@ -17,12 +17,18 @@ struct PixelRows {
     virtual void row(const unsigned char* pixels, int y) = 0;
 };
 
+// The most pixels a photo given to decode_small_jpeg may have: the codec may
+// hold it whole (a progressive one's coefficients, 6 bytes a pixel a component
+// at most; the pixels themselves, up to 4 bytes each).
+constexpr long long kMaxSmallJpegPixels = 1 << 19;
+
 // Decodes the JPEG photograph at `path`, a small one: the codec may hold it
 // whole. It is given in its own components (grey, RGB or CMYK) reduced to the
 // smallest size the codec reaches cheaply that keeps its longer side at least
 // `long_side` pixels (or whole, when it is smaller). Damaged data give what the
 // codec makes of them. False when not even the photo's header can be decoded,
-// or its components are none of those three.
+// its components are none of those three, or its frame holds more than
+// kMaxSmallJpegPixels.
 bool decode_small_jpeg(const char16_t* path, int long_side, PixelRows& rows);
 
 // Encodes `width` x `height` pixels of `components` bytes each (1 grey, 3 RGB,

@@ -64,7 +64,9 @@ bool decode(std::FILE* file, int long_side, PixelRows& rows) {
         return false;
     }
     J_COLOR_SPACE space = JCS_UNKNOWN;
-    if (!colour_space_of(info.num_components, &space)) {
+    // The frame the codec decodes, which another header may have misstated.
+    if (!colour_space_of(info.num_components, &space) ||
+        static_cast<long long>(info.image_width) * info.image_height > kMaxSmallJpegPixels) {
         jpeg_destroy_decompress(&info);
         return false;
     }

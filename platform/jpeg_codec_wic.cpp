@@ -205,7 +205,8 @@ bool decode_small_jpeg(const char16_t* path, int long_side, PixelRows& rows) {
     if (FAILED(factory->CreateDecoderFromFilename(reinterpret_cast<const wchar_t*>(path), nullptr, GENERIC_READ,
                                                   WICDecodeMetadataCacheOnDemand, decoder.out())) ||
         FAILED(decoder->GetFrame(0, frame.out())) || FAILED(frame->GetSize(&width, &height)) || width == 0 ||
-        height == 0 || FAILED(frame->GetPixelFormat(&format)))
+        height == 0 || static_cast<long long>(width) * height > kMaxSmallJpegPixels ||
+        FAILED(frame->GetPixelFormat(&format)))
         return false;
     // The frame whole, in its own components; the caller shrinks it. Grey and
     // CMYK come as they are, colour through a converter to blue, green, red.
@@ -223,12 +224,14 @@ bool decode_small_jpeg(const char16_t* path, int long_side, PixelRows& rows) {
             return false;
         source = converter.p;
     }
+    // In one call: a decoder asked for a line at a time may decode from the top
+    // for each. A small photo's pixels take at most a few megabytes.
     const UINT stride = width * static_cast<UINT>(components);
-    std::vector<unsigned char> row(stride);
+    std::vector<unsigned char> pixels(static_cast<std::size_t>(stride) * height);
+    if (FAILED(source->CopyPixels(nullptr, stride, static_cast<UINT>(pixels.size()), pixels.data()))) return false;
     rows.begin(static_cast<int>(width), static_cast<int>(height), components);
     for (UINT y = 0; y < height; ++y) {
-        const WICRect line = {0, static_cast<INT>(y), static_cast<INT>(width), 1};
-        if (FAILED(source->CopyPixels(&line, stride, stride, row.data()))) break;
+        unsigned char* row = &pixels[static_cast<std::size_t>(y) * stride];
         if (components == kColour) {
             for (UINT x = 0; x < width; ++x) {
                 const unsigned char blue = row[x * 3];
@@ -236,9 +239,9 @@ bool decode_small_jpeg(const char16_t* path, int long_side, PixelRows& rows) {
                 row[x * 3 + 2] = blue;
             }
         } else if (components == kCmyk && adobe) {
-            for (unsigned char& value : row) value ^= kInvert;
+            for (UINT i = 0; i < stride; ++i) row[i] ^= kInvert;
         }
-        rows.row(row.data(), static_cast<int>(y));
+        rows.row(row, static_cast<int>(y));
     }
     return true;
 }

@@ -148,14 +148,36 @@ TEST(JpegDecodeSmall, GivesEachPhotoInItsOwnComponents) {
         }
 }
 
-TEST(JpegDecodeSmall, RefusesAPhotoOfTwoComponents) {
+TEST(JpegDecodeSmall, RefusesTwoComponentsAndMorePixelsThanItMayHold) {
     TempDir dir;
-    FlatJpeg photo;
-    photo.values = {100, 200};
-    ASSERT_TRUE(write_file(dir / "two.jpg", flat_jpeg(photo)));
+    struct Case {
+        const char* what;
+        int width, height;
+        std::vector<int> values;
+    };
+    const Case cases[] = {
+        {"two components", 24, 16, {100, 200}},
+        // Whatever size the caller took it for: the frame the codec meets counts.
+        {"one pixel row more than it may hold", 1024, static_cast<int>(plat::kMaxSmallJpegPixels / 1024) + 1, {100}},
+    };
+    for (const Case& c : cases) {
+        FlatJpeg photo;
+        photo.width = c.width;
+        photo.height = c.height;
+        photo.values = c.values;
+        ASSERT_TRUE(write_file(dir / "photo.jpg", flat_jpeg(photo)));
+        CollectedPicture got;
+        EXPECT_FALSE(plat::decode_small_jpeg(plat::utf8_to_utf16(dir / "photo.jpg").c_str(), 3, got)) << c.what;
+        EXPECT_EQ(got.begun, 0) << c.what;
+    }
+    FlatJpeg largest;
+    largest.width = 1024;
+    largest.height = static_cast<int>(plat::kMaxSmallJpegPixels / 1024);
+    largest.values = {100};
+    ASSERT_TRUE(write_file(dir / "largest.jpg", flat_jpeg(largest)));
     CollectedPicture got;
-    EXPECT_FALSE(plat::decode_small_jpeg(plat::utf8_to_utf16(dir / "two.jpg").c_str(), 3, got));
-    EXPECT_EQ(got.begun, 0);
+    EXPECT_TRUE(plat::decode_small_jpeg(plat::utf8_to_utf16(dir / "largest.jpg").c_str(), 3, got))
+        << "the largest photo it may hold";
 }
 
 }  // namespace
