@@ -12,19 +12,21 @@
 namespace {
 
 struct Checked final : plat::PixelRows {
-    int width = -1, height = -1, next = 0;
+    int width = -1, height = -1, components = 0, next = 0;
     std::vector<unsigned char> last;
-    void begin(int w, int h) override {
+    void begin(int w, int h, int n) override {
         if (width != -1) fuzz_fail("begin called twice");
         if (w <= 0 || h <= 0) fuzz_fail("an empty picture was begun");
+        if (n != 1 && n != 3 && n != 4) fuzz_fail("a picture of neither grey, colour nor CMYK was begun");
         width = w;
         height = h;
+        components = n;
     }
-    void row(const unsigned char* rgb, int y) override {
+    void row(const unsigned char* pixels, int y) override {
         if (width == -1) fuzz_fail("a row before begin");
         if (y != next || y >= height) fuzz_fail("rows out of order or beyond the height");
         ++next;
-        last.assign(rgb, rgb + static_cast<std::size_t>(width) * 3);  // every byte of the row is read
+        last.assign(pixels, pixels + static_cast<std::size_t>(width) * components);  // every byte of the row is read
     }
 };
 
@@ -50,9 +52,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (a == EighthResult::refused && from_memory.width != -1) fuzz_fail("a refused photo was begun");
     if (a == EighthResult::complete && from_memory.next != from_memory.height) fuzz_fail("complete, but rows missing");
 
-    int w = 0, h = 0;
+    int w = 0, h = 0, components = 0;
     bool baseline = false;
-    if (jpeg_scan_readable(data, size, &w, &h, &baseline) != (a != EighthResult::refused))
+    if (jpeg_scan_readable(data, size, &w, &h, &components, &baseline) != (a != EighthResult::refused))
         fuzz_fail("readable and decodable disagree");
+    if (a != EighthResult::refused && components != from_memory.components)
+        fuzz_fail("readable and decodable disagree on the components");
     return 0;
 }

@@ -46,7 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (thumbnail.width <= 0 || thumbnail.height <= 0 ||
                 (thumbnail.width > kThumbnailPixels && thumbnail.height > kThumbnailPixels) ||
                 !jpeg_frame_in_memory(thumbnail.jpeg.data(), thumbnail.jpeg.size(), &w, &h, &components) ||
-                w != thumbnail.width || h != thumbnail.height)
+                w != thumbnail.width || h != thumbnail.height || components != thumbnail.components ||
+                components != info.components)
                 fuzz_fail("the thumbnail is not the small picture it claims to be");
         }
     }

@@ -25,7 +25,6 @@ constexpr char kBlankImage[] =
     "<<\r/Type /XObject\r/Subtype /Image\r/Width 1 /Height 1\r/BitsPerComponent 8\r/ColorSpace /DeviceGray\r"
     "/Length %ld\r>>";
 constexpr unsigned char kBlankPixel[] = {0xFF};
-constexpr int kThumbnailComponents = 3;  // thumbnails are colour, as the photos taken
 // Finished thumbnails that may wait for their turn, per worker: a few kilobytes each.
 constexpr int kThumbnailsAheadPerWorker = 4;
 
@@ -52,7 +51,7 @@ struct ThumbnailJobs final : plat::OrderedJobs {
         const std::size_t at = static_cast<std::size_t>(i);
         if (drawn[at])
             pdf_write_jpeg_bytes(made[at].jpeg.data(), made[at].jpeg.size(), made[at].width, made[at].height,
-                                 kThumbnailComponents, photo_profile_object(plan, i));
+                                 made[at].components, photo_profile_object(plan, i));
         else  // a photo that cannot be decoded at all: its cell stays white
             pdf_write_stream_object(kBlankImage, kBlankPixel, sizeof kBlankPixel);
         made[at] = ThumbnailImage();

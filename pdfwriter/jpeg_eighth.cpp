@@ -2,13 +2,14 @@
 
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <vector>
 
 #include "limits.h"
 
 namespace {
 
-constexpr int kComponents = 3;        // colour photos only
+constexpr int kMaxComponents = 4;     // grey (1), colour (3) and CMYK (4) photos
 constexpr int kMaxSampling = 4;       // sampling factors run from 1 to 4
 constexpr int kMaxTables = 4;         // Huffman and quantization table slots of each kind
 constexpr int kLookaheadBits = 9;     // codes up to this long are found with one table look-up
@@ -216,9 +217,10 @@ struct Decoder {
     bool quant_defined[kMaxTables] = {};
     bool have_frame = false, progressive = false, baseline = false;
     int width = 0, height = 0;
-    Component components[kComponents];
-    int order[kComponents] = {0, 1, 2};  // frame components in the scan's order
-    int al = 0;                          // point transform of a progressive DC scan
+    int count = 0;                              // components in the frame: 1, 3 or 4
+    Component components[kMaxComponents];
+    int order[kMaxComponents] = {0, 1, 2, 3};  // frame components in the scan's order
+    int al = 0;                                 // point transform of a progressive DC scan
     unsigned restart_interval = 0;
     bool saw_jfif = false, saw_adobe = false;
     int adobe_transform = 0;
@@ -267,8 +269,12 @@ bool parse_frame(Decoder& d, unsigned char code, const std::vector<unsigned char
     if (body[0] != kJpegSamplePrecision) return false;
     d.height = body[1] << 8 | body[2];
     d.width = body[3] << 8 | body[4];
-    if (d.width == 0 || d.height == 0 || body[5] != kComponents || body.size() < 6 + 3 * kComponents) return false;
-    for (int c = 0; c < kComponents; ++c) {
+    const int count = body[5];
+    if (d.width == 0 || d.height == 0 || (count != 1 && count != 3 && count != kMaxComponents) ||
+        body.size() < 6 + 3 * static_cast<std::size_t>(count))
+        return false;
+    d.count = count;
+    for (int c = 0; c < count; ++c) {
         Component& component = d.components[c];
         component.id = body[6 + 3 * c];
         component.h = body[7 + 3 * c] >> 4;
@@ -280,6 +286,9 @@ bool parse_frame(Decoder& d, unsigned char code, const std::vector<unsigned char
         for (int other = 0; other < c; ++other)
             if (d.components[other].id == component.id) return false;
     }
+    // A single component's scan is not interleaved: a block is its whole unit,
+    // whatever sampling factors it declares.
+    if (count == 1) d.components[0].h = d.components[0].v = 1;
     d.have_frame = true;
     d.progressive = code == kJpegSof2;
     d.baseline = code == kJpegSof0;
@@ -289,11 +298,13 @@ bool parse_frame(Decoder& d, unsigned char code, const std::vector<unsigned char
 // The scan header: it must hold every component, with its tables defined, and
 // be a sequential photo's scan or a progressive photo's first DC scan.
 bool parse_scan(Decoder& d, const std::vector<unsigned char>& body) {
-    if (!d.have_frame || body.empty() || body[0] != kComponents || body.size() < 1 + 2 * kComponents + 3) return false;
-    for (int s = 0; s < kComponents; ++s) {
+    if (!d.have_frame || body.empty() || body[0] != d.count ||
+        body.size() < 1 + 2 * static_cast<std::size_t>(d.count) + 3)
+        return false;
+    for (int s = 0; s < d.count; ++s) {
         const int id = body[1 + 2 * s];
         int found = -1;
-        for (int c = 0; c < kComponents; ++c)
+        for (int c = 0; c < d.count; ++c)
             if (d.components[c].id == id) found = c;
         for (int earlier = 0; earlier < s; ++earlier)
             if (d.order[earlier] == found) found = -1;
@@ -307,7 +318,7 @@ bool parse_scan(Decoder& d, const std::vector<unsigned char>& body) {
             return false;
         if (!d.progressive && !d.ac[component.ac_table].defined) return false;
     }
-    const std::size_t at = 1 + 2 * kComponents;
+    const std::size_t at = 1 + 2 * static_cast<std::size_t>(d.count);
     const int ss = body[at], se = body[at + 1], ah = body[at + 2] >> 4, al = body[at + 2] & 0x0F;
     if (d.progressive) {
         if (ss != 0 || se != 0 || ah != 0 || al > 13) return false;
@@ -363,12 +374,45 @@ bool read_header(Decoder& d) {
     }
 }
 
-// Whether the three components are red, green and blue rather than YCbCr, by
-// the same signs decoders go by.
-bool is_rgb(const Decoder& d) {
-    if (d.saw_jfif) return false;
-    if (d.saw_adobe) return d.adobe_transform == 0;
-    return d.components[0].id == 'R' && d.components[1].id == 'G' && d.components[2].id == 'B';
+// How the components become the pixels given, by the same signs libjpeg goes
+// by: a JFIF segment, an Adobe segment's transform, the component ids.
+enum class Conversion { none, ycc_to_rgb, ycck_to_cmyk };
+
+Conversion conversion_of(const Decoder& d) {
+    if (d.count == 3) {
+        if (d.saw_jfif) return Conversion::ycc_to_rgb;
+        if (d.saw_adobe) return d.adobe_transform == 0 ? Conversion::none : Conversion::ycc_to_rgb;
+        const bool rgb = d.components[0].id == 'R' && d.components[1].id == 'G' && d.components[2].id == 'B';
+        return rgb ? Conversion::none : Conversion::ycc_to_rgb;
+    }
+    // Four components are YCCK only by an Adobe segment (any transform but 0);
+    // without one they are plain CMYK.
+    if (d.count == kMaxComponents && d.saw_adobe && d.adobe_transform != 0) return Conversion::ycck_to_cmyk;
+    return Conversion::none;
+}
+
+bool ids_are(const Decoder& d, std::initializer_list<int> ids) {
+    int c = 0;
+    for (int id : ids)
+        if (d.components[c++].id != id) return false;
+    return true;
+}
+
+// Whether IJG's libjpeg 9 (the one inside Wine's imaging component) takes the
+// components as conversion_of does. It goes by the component ids first and
+// only then by the segments, and knows "big gamut" spaces by ids of their own;
+// after the ids, both go by the segments alike.
+bool ids_first_agrees(const Decoder& d) {
+    const Conversion ours = conversion_of(d);
+    if (d.count == 3) {
+        if (ids_are(d, {1, 2, 3})) return ours == Conversion::ycc_to_rgb;
+        if (ids_are(d, {'R', 'G', 'B'})) return ours == Conversion::none;
+        if (ids_are(d, {1, 0x22, 0x23}) || ids_are(d, {'r', 'g', 'b'})) return false;
+    } else if (d.count == kMaxComponents) {
+        if (ids_are(d, {1, 2, 3, 4})) return ours == Conversion::ycck_to_cmyk;
+        if (ids_are(d, {'C', 'M', 'Y', 'K'})) return ours == Conversion::none;
+    }
+    return true;
 }
 
 unsigned char clamp(std::int32_t value) {
@@ -405,28 +449,30 @@ bool restart(Decoder& d, Bits& bits) {
     if (bits.marker < kJpegRst0 || bits.marker > kJpegRst7) return false;
     bits.ended = false;
     bits.marker = 0;
-    for (Component& component : d.components) component.predictor = 0;
+    for (int c = 0; c < d.count; ++c) d.components[c].predictor = 0;
     return true;
 }
 
 EighthResult decode(Decoder& d, plat::PixelRows& rows) {
     if (!read_header(d)) return EighthResult::refused;
+    const int count = d.count;
     int hmax = 1, vmax = 1;
-    for (const Component& c : d.components) {
-        if (c.h > hmax) hmax = c.h;
-        if (c.v > vmax) vmax = c.v;
+    for (int k = 0; k < count; ++k) {
+        if (d.components[k].h > hmax) hmax = d.components[k].h;
+        if (d.components[k].v > vmax) vmax = d.components[k].v;
     }
     const int mcus_across = (d.width + 8 * hmax - 1) / (8 * hmax);
     const int mcu_rows = (d.height + 8 * vmax - 1) / (8 * vmax);
     const int out_width = (d.width + 7) / 8, out_height = (d.height + 7) / 8;
-    for (Component& c : d.components) {
+    for (int k = 0; k < count; ++k) {
+        Component& c = d.components[k];
         c.across = mcus_across * c.h;
         c.samples.assign(static_cast<std::size_t>(c.across) * static_cast<std::size_t>(c.v), 0);
     }
-    std::vector<unsigned char> rgb(static_cast<std::size_t>(out_width) * 3);
-    const bool rgb_source = is_rgb(d);
+    std::vector<unsigned char> pixels(static_cast<std::size_t>(out_width) * static_cast<std::size_t>(count));
+    const Conversion conversion = conversion_of(d);
 
-    rows.begin(out_width, out_height);
+    rows.begin(out_width, out_height, count);
     Bits bits;
     bits.in = &d.in;
     unsigned interval_left = d.restart_interval;
@@ -439,7 +485,7 @@ EighthResult decode(Decoder& d, plat::PixelRows& rows) {
                 }
                 --interval_left;
             }
-            for (int s = 0; s < kComponents; ++s) {
+            for (int s = 0; s < count; ++s) {
                 Component& c = d.components[d.order[s]];
                 const Huffman& dc_table = d.dc[c.dc_table];
                 const Huffman& ac_table = d.ac[c.ac_table];
@@ -474,22 +520,23 @@ EighthResult decode(Decoder& d, plat::PixelRows& rows) {
         for (int r = 0; r < vmax; ++r) {
             const int y = mcu_row * vmax + r;
             if (y >= out_height) break;
-            const Component* c = d.components;
-            const unsigned char* row0 = &c[0].samples[static_cast<std::size_t>(r * c[0].v / vmax) * c[0].across];
-            const unsigned char* row1 = &c[1].samples[static_cast<std::size_t>(r * c[1].v / vmax) * c[1].across];
-            const unsigned char* row2 = &c[2].samples[static_cast<std::size_t>(r * c[2].v / vmax) * c[2].across];
+            const unsigned char* source[kMaxComponents];
+            for (int k = 0; k < count; ++k) {
+                const Component& c = d.components[k];
+                source[k] = &c.samples[static_cast<std::size_t>(r * c.v / vmax) * c.across];
+            }
             for (int x = 0; x < out_width; ++x) {
-                const int a = row0[x * c[0].h / hmax], b = row1[x * c[1].h / hmax], e = row2[x * c[2].h / hmax];
-                unsigned char* out = &rgb[static_cast<std::size_t>(x) * 3];
-                if (rgb_source) {
-                    out[0] = static_cast<unsigned char>(a);
-                    out[1] = static_cast<unsigned char>(b);
-                    out[2] = static_cast<unsigned char>(e);
-                } else {
-                    ycc_to_rgb(a, b, e, out);
+                unsigned char* out = &pixels[static_cast<std::size_t>(x) * count];
+                for (int k = 0; k < count; ++k) out[k] = source[k][x * d.components[k].h / hmax];
+                if (conversion == Conversion::ycc_to_rgb) {
+                    ycc_to_rgb(out[0], out[1], out[2], out);
+                } else if (conversion == Conversion::ycck_to_cmyk) {
+                    // As libjpeg does: the YCC part to RGB, then its complement; K as stored.
+                    ycc_to_rgb(out[0], out[1], out[2], out);
+                    for (int k = 0; k < 3; ++k) out[k] = static_cast<unsigned char>(255 - out[k]);
                 }
             }
-            rows.row(rgb.data(), y);
+            rows.row(pixels.data(), y);
         }
     }
     return EighthResult::complete;
@@ -546,13 +593,22 @@ bool jpeg_scans_within(BlockReader& reader, int limit) {
     }
 }
 
-bool jpeg_scan_readable(const unsigned char* data, std::size_t size, int* width, int* height, bool* baseline) {
+bool jpeg_colours_unambiguous(BlockReader& reader) {
+    Decoder d;
+    d.in = Input::of(reader);
+    read_header(d);  // the frame and the segments before it are all that count
+    return !d.have_frame || ids_first_agrees(d);
+}
+
+bool jpeg_scan_readable(const unsigned char* data, std::size_t size, int* width, int* height, int* components,
+                        bool* baseline) {
     Decoder d;
     d.in.p = data;
     d.in.end = data + size;
     if (!read_header(d)) return false;
     *width = d.width;
     *height = d.height;
+    *components = d.count;
     *baseline = d.baseline;
     return true;
 }

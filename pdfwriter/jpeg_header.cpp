@@ -233,8 +233,9 @@ bool has_jpeg_extension(const char16_t* path) {
     return plat::path_split(path, &parts) && is_jpeg_extension(parts.ext);
 }
 
-int jpeg_read_exif(const char16_t* path, std::vector<unsigned char>* exif) {
+int jpeg_read_exif(const char16_t* path, std::vector<unsigned char>* exif, int* components) {
     exif->clear();
+    *components = 0;
     WalkState state;
     state.keep_exif = exif;
     ProfileBlock block;
@@ -243,6 +244,7 @@ int jpeg_read_exif(const char16_t* path, std::vector<unsigned char>* exif) {
     BlockReader in;
     block_reader_begin(in, file);
     if (find_start_of_image(in)) walk_markers(in, false, plat::file_size(file), state, block);
+    *components = state.components;
     return exif->empty() ? 0 : 1;
 }
 

@@ -29,9 +29,11 @@ bool has_jpeg_extension(const char16_t* path);
 int jpeg_read_info(const char16_t* path, JpegInfo* info, IccProfile* profile_out);
 
 // The data of the file's first Exif segment (after its length field, starting
-// "Exif"), for the parts of it some programs need beside the orientation.
-// Returns 1 when there is one; `exif` is emptied otherwise.
-int jpeg_read_exif(const char16_t* path, std::vector<unsigned char>* exif);
+// "Exif"), for the parts of it some programs need beside the orientation, and
+// `*components` the photo's own component count from its frame header (0 when
+// the walk met none), to match a thumbnail in it to the photo. Returns 1 when
+// there is an Exif segment; `exif` is emptied otherwise.
+int jpeg_read_exif(const char16_t* path, std::vector<unsigned char>* exif, int* components);
 
 // The frame header of a JPEG held in memory (an Exif thumbnail, say): 1 and its
 // size and components when its markers lead to one inside the buffer, else 0

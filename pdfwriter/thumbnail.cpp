@@ -14,10 +14,6 @@ namespace {
 constexpr double kProportionTolerance = 0.02;  // cameras round a thumbnail's size to whole pixels
 constexpr unsigned char kWhite = 255;
 constexpr int kEighth = 8;
-// A photo of up to this many pixels is decoded by the system's codec at the
-// scale that reaches the thumbnail's size, though it may hold the photo whole
-// (a progressive one's coefficients, 6 bytes a pixel at most, 3 MB).
-constexpr long long kSmallPhotoPixels = 1 << 19;
 
 bool same_proportions(int w, int h, int width, int height) {
     const double a = static_cast<double>(w) * height, b = static_cast<double>(h) * width;
@@ -27,90 +23,107 @@ bool same_proportions(int w, int h, int width, int height) {
 bool exif_thumbnail_of(const char16_t* path, int width, int height, ThumbnailImage* out) {
     std::vector<unsigned char> exif;
     std::size_t offset = 0, length = 0;
-    if (!jpeg_read_exif(path, &exif) || !exif_thumbnail(exif.data(), exif.size(), &offset, &length)) return false;
+    int photo_components = 0;
+    if (!jpeg_read_exif(path, &exif, &photo_components) || !exif_thumbnail(exif.data(), exif.size(), &offset, &length))
+        return false;
     const unsigned char* jpeg = exif.data() + offset;
-    int w = 0, h = 0;
+    int w = 0, h = 0, components = 0;
     bool baseline = false;
-    // Readers must draw it as it is: a baseline frame with its scan, in colour,
-    // of a size that costs them no more than the photo's cell is worth.
-    if (!jpeg_scan_readable(jpeg, length, &w, &h, &baseline) || !baseline) return false;
+    // Readers must draw it as it is: a baseline frame with its scan, of a size
+    // that costs them no more than the photo's cell is worth. It is drawn with
+    // the photo's profile, so it must have the photo's components (a CMYK
+    // photo's camera thumbnail is RGB).
+    if (!jpeg_scan_readable(jpeg, length, &w, &h, &components, &baseline) || !baseline ||
+        components != photo_components)
+        return false;
     const int longer = w > h ? w : h;
     if (longer < kMinExifThumbnailPixels || longer > kMaxExifThumbnailPixels || !same_proportions(w, h, width, height))
         return false;
     out->jpeg.assign(jpeg, jpeg + length);
     out->width = w;
     out->height = h;
+    out->components = components;
     return true;
 }
 
-// The shrunk picture: sums of the source pixels that fall into each target pixel.
+// The shrunk picture: sums of the source pixels that fall into each target
+// pixel, component by component.
 struct Shrink final : plat::PixelRows {
     int long_side = 0;
-    int source_width = 0, source_height = 0, width = 0, height = 0;
-    std::vector<unsigned> sums;    // width * height * 3
+    int source_width = 0, source_height = 0, width = 0, height = 0, components = 0;
+    std::vector<unsigned> sums;    // width * height * components
     std::vector<unsigned> counts;  // width * height
 
-    void begin(int w, int h) override {
+    void begin(int w, int h, int n) override {
         source_width = w;
         source_height = h;
+        components = n;
         const int source_longer = w > h ? w : h;
         const int target = source_longer < long_side ? source_longer : long_side;
         width = w >= h ? target : static_cast<int>((static_cast<long long>(w) * target + h / 2) / h);
         height = h > w ? target : static_cast<int>((static_cast<long long>(h) * target + w / 2) / w);
         if (width < 1) width = 1;
         if (height < 1) height = 1;
-        sums.assign(static_cast<std::size_t>(width) * height * 3, 0);
+        sums.assign(static_cast<std::size_t>(width) * height * components, 0);
         counts.assign(static_cast<std::size_t>(width) * height, 0);
     }
-    void row(const unsigned char* rgb, int y) override {
+    void row(const unsigned char* pixels, int y) override {
         const int ty = static_cast<int>(static_cast<long long>(y) * height / source_height);
+        const std::size_t n = static_cast<std::size_t>(components);
         for (int x = 0; x < source_width; ++x) {
             const int tx = static_cast<int>(static_cast<long long>(x) * width / source_width);
             const std::size_t at = static_cast<std::size_t>(ty) * width + tx;
-            for (int c = 0; c < 3; ++c) sums[at * 3 + c] += rgb[x * 3 + c];
+            for (std::size_t c = 0; c < n; ++c) sums[at * n + c] += pixels[x * n + c];
             ++counts[at];
         }
     }
-    // The averages; a target pixel that no decoded row reached is white.
+    // The averages; a target pixel that no decoded row reached is white (for
+    // CMYK too: its values are drawn inverted, so 255 is no ink).
     std::vector<unsigned char> pixels() const {
         std::vector<unsigned char> out(sums.size(), kWhite);
+        const std::size_t n = static_cast<std::size_t>(components);
         for (std::size_t i = 0; i < counts.size(); ++i)
             if (counts[i] > 0)
-                for (int c = 0; c < 3; ++c) out[i * 3 + c] = static_cast<unsigned char>(sums[i * 3 + c] / counts[i]);
+                for (std::size_t c = 0; c < n; ++c) out[i * n + c] = static_cast<unsigned char>(sums[i * n + c] / counts[i]);
         return out;
     }
 };
 
 // Decoded and shrunk: a small photo by the system's codec, which reaches the
-// thumbnail's size; any other at 1/8 from its first scan.
+// thumbnail's size; any other at 1/8 from its first scan, and so a small one
+// whose colours another decoder could take for another colour space: a
+// thumbnail shows the same colours on every system.
 bool decoded_thumbnail(const char16_t* path, int width, int height, int long_side, ThumbnailImage* out) {
     if (long_side <= 0) return false;
     Shrink shrink;
     shrink.long_side = long_side;
-    const bool small = static_cast<long long>(width) * height <= kSmallPhotoPixels &&
-                       (width > height ? width : height) < kEighth * long_side;
-    if (small) {
-        {
-            plat::File file;
-            if (!plat::file_open(file, path, plat::OpenMode::read_existing)) return false;
-            BlockReader reader;
-            block_reader_begin(reader, file);
-            if (!jpeg_scans_within(reader, kMaxScans)) return false;
-        }
-        if (!plat::decode_small_jpeg(path, long_side, shrink)) return false;
-    } else {
-        // Opened through the layer, so only a regular file is ever read.
-        plat::File file;
-        if (!plat::file_open(file, path, plat::OpenMode::read_existing)) return false;
-        BlockReader reader;
+    // Opened through the layer, so only a regular file is ever read.
+    plat::File file;
+    if (!plat::file_open(file, path, plat::OpenMode::read_existing)) return false;
+    BlockReader reader;
+    block_reader_begin(reader, file);
+    // A photo the codec may hold whole, and which 1/8 would leave smaller than the thumbnail.
+    bool by_codec = static_cast<long long>(width) * height <= plat::kMaxSmallJpegPixels &&
+                    (width > height ? width : height) < kEighth * long_side;
+    if (by_codec) {
+        by_codec = jpeg_colours_unambiguous(reader);
+        // What follows reads the file from its start again.
+        if (!plat::file_seek(file, 0, plat::SeekFrom::begin)) return false;
         block_reader_begin(reader, file);
-        if (jpeg_decode_eighth(reader, shrink) == EighthResult::refused) return false;
+    }
+    if (by_codec) {
+        if (!jpeg_scans_within(reader, kMaxScans)) return false;
+        plat::file_close(file);
+        if (!plat::decode_small_jpeg(path, long_side, shrink)) return false;
+    } else if (jpeg_decode_eighth(reader, shrink) == EighthResult::refused) {
+        return false;
     }
     if (shrink.width == 0) return false;
     const std::vector<unsigned char> pixels = shrink.pixels();
-    if (!plat::encode_jpeg(pixels.data(), shrink.width, shrink.height, &out->jpeg)) return false;
+    if (!plat::encode_jpeg(pixels.data(), shrink.width, shrink.height, shrink.components, &out->jpeg)) return false;
     out->width = shrink.width;
     out->height = shrink.height;
+    out->components = shrink.components;
     return true;
 }
 

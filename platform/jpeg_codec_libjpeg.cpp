@@ -15,6 +15,17 @@ namespace {
 
 constexpr int kQuality = 80;
 
+// The colour space libjpeg gives and takes for a component count: the photo's
+// own, so that a thumbnail keeps the profile its photo is drawn with.
+bool colour_space_of(int components, J_COLOR_SPACE* space) {
+    switch (components) {
+        case 1: *space = JCS_GRAYSCALE; return true;
+        case 3: *space = JCS_RGB; return true;
+        case 4: *space = JCS_CMYK; return true;  // YCCK photos are turned into CMYK too
+        default: return false;
+    }
+}
+
 // libjpeg reports a fatal error by calling error_exit, which must not return:
 // it jumps back to the call that set up the encoding.
 struct ErrorJump {
@@ -52,6 +63,14 @@ bool decode(std::FILE* file, int long_side, PixelRows& rows) {
         jpeg_destroy_decompress(&info);
         return false;
     }
+    J_COLOR_SPACE space = JCS_UNKNOWN;
+    // The frame the codec decodes, which another header may have misstated.
+    if (!colour_space_of(info.num_components, &space) ||
+        static_cast<long long>(info.image_width) * info.image_height > kMaxSmallJpegPixels) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    const int components = info.num_components;
     const unsigned longer = info.image_width > info.image_height ? info.image_width : info.image_height;
     // The coarsest of 1/8, 1/4, 1/2 that still leaves enough pixels.
     info.scale_num = 1;
@@ -61,7 +80,7 @@ bool decode(std::FILE* file, int long_side, PixelRows& rows) {
             info.scale_denom = denominator;
             break;
         }
-    info.out_color_space = JCS_RGB;
+    info.out_color_space = space;
     jpeg_calc_output_dimensions(&info);
     const int width = static_cast<int>(info.output_width), height = static_cast<int>(info.output_height);
     if (width <= 0 || height <= 0) {
@@ -69,9 +88,9 @@ bool decode(std::FILE* file, int long_side, PixelRows& rows) {
         return false;
     }
     jpeg_start_decompress(&info);  // a progressive photo's scans are all read here
-    rows.begin(width, height);
+    rows.begin(width, height, components);
     started = true;
-    row.resize(static_cast<std::size_t>(width) * 3);
+    row.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(components));
     while (info.output_scanline < info.output_height) {
         JSAMPROW scanline[1] = {row.data()};
         const int y = static_cast<int>(info.output_scanline);
@@ -97,8 +116,9 @@ bool decode_small_jpeg(const char16_t* path, int long_side, PixelRows& rows) {
     return decoded;
 }
 
-bool encode_jpeg(const unsigned char* rgb, int width, int height, std::vector<unsigned char>* out) {
-    if (width <= 0 || height <= 0) return false;
+bool encode_jpeg(const unsigned char* pixels, int width, int height, int components, std::vector<unsigned char>* out) {
+    J_COLOR_SPACE space = JCS_UNKNOWN;
+    if (width <= 0 || height <= 0 || !colour_space_of(components, &space)) return false;
     jpeg_compress_struct info;
     ErrorJump error;
     info.err = quiet_errors(&error);
@@ -113,14 +133,16 @@ bool encode_jpeg(const unsigned char* rgb, int width, int height, std::vector<un
     jpeg_mem_dest(&info, &buffer, &size);
     info.image_width = static_cast<JDIMENSION>(width);
     info.image_height = static_cast<JDIMENSION>(height);
-    info.input_components = 3;
-    info.in_color_space = JCS_RGB;
+    info.input_components = components;
+    info.in_color_space = space;
+    // CMYK is stored as given, with an Adobe marker of no transform: a reader
+    // takes these values as it takes the photo's, whatever marker the photo had.
     jpeg_set_defaults(&info);
     jpeg_set_quality(&info, kQuality, TRUE);
     info.write_JFIF_header = FALSE;  // the sheet places the picture; no density is needed
     jpeg_start_compress(&info, TRUE);
     for (int y = 0; y < height; ++y) {
-        JSAMPROW rows[1] = {const_cast<unsigned char*>(rgb + static_cast<std::size_t>(y) * width * 3)};
+        JSAMPROW rows[1] = {const_cast<unsigned char*>(pixels + static_cast<std::size_t>(y) * width * components)};
         jpeg_write_scanlines(&info, rows, 1);
     }
     jpeg_finish_compress(&info);

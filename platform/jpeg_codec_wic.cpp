@@ -1,8 +1,15 @@
 // JPEG decoding of small photos and encoding into memory, through the Windows
 // Imaging Component. Nothing but the system is needed.
+//
+// Grey, colour and CMYK photos keep their components (8bppGray, 24bppBGR,
+// 32bppCMYK). CMYK is given and taken in libjpeg's terms, the values a photo
+// stores, which for a photo with an Adobe marker are inverted (0 is full ink).
+// The imaging component's decoder undoes that inversion for such a photo, so it
+// is done again here; its encoder's way is learnt once, from a probe.
 #include <windows.h>
 #include <wincodec.h>
 
+#include <cstring>
 #include <vector>
 
 #include "jpeg_codec.h"
@@ -13,6 +20,8 @@ namespace plat {
 namespace {
 
 constexpr float kQuality = 0.8f;
+constexpr int kGrey = 1, kColour = 3, kCmyk = 4;
+constexpr unsigned char kInvert = 0xFF;  // x ^ kInvert is 255 - x
 
 // Releases a COM interface when it goes out of scope.
 template <typename T>
@@ -36,77 +45,75 @@ struct ComScope {
     bool ready() const { return SUCCEEDED(result) || result == RPC_E_CHANGED_MODE; }
 };
 
-}  // namespace
-
-bool decode_small_jpeg(const char16_t* path, int long_side, PixelRows& rows) {
-    if (long_side <= 0) return false;
-    // Only a regular file is ever read: the layer's open decides.
-    {
-        File file;
-        if (!file_open(file, path, OpenMode::read_existing)) return false;
-    }
-    ComScope com;
-    if (!com.ready()) return false;
-    Com<IWICImagingFactory> factory;
-    if (FAILED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
-                                reinterpret_cast<void**>(factory.out()))))
-        return false;
-    Com<IWICBitmapDecoder> decoder;
-    Com<IWICBitmapFrameDecode> frame;
-    UINT width = 0, height = 0;
-    if (FAILED(factory->CreateDecoderFromFilename(reinterpret_cast<const wchar_t*>(path), nullptr, GENERIC_READ,
-                                                  WICDecodeMetadataCacheOnDemand, decoder.out())) ||
-        FAILED(decoder->GetFrame(0, frame.out())) || FAILED(frame->GetSize(&width, &height)) || width == 0 ||
-        height == 0)
-        return false;
-    // The decoder gives the whole frame; the scaler averages it down to the
-    // thumbnail's size at once.
-    const UINT longer = width > height ? width : height;
-    const UINT target = longer < static_cast<UINT>(long_side) ? longer : static_cast<UINT>(long_side);
-    UINT tw = width >= height ? target : static_cast<UINT>((static_cast<unsigned long long>(width) * target + height / 2) / height);
-    UINT th = height > width ? target : static_cast<UINT>((static_cast<unsigned long long>(height) * target + width / 2) / width);
-    if (tw == 0) tw = 1;
-    if (th == 0) th = 1;
-    Com<IWICBitmapScaler> scaler;
-    Com<IWICFormatConverter> converter;
-    if (FAILED(factory->CreateBitmapScaler(scaler.out())) ||
-        FAILED(scaler->Initialize(frame.p, tw, th, WICBitmapInterpolationModeFant)) ||
-        FAILED(factory->CreateFormatConverter(converter.out())) ||
-        FAILED(converter->Initialize(scaler.p, GUID_WICPixelFormat24bppBGR, WICBitmapDitherTypeNone, nullptr, 0,
-                                     WICBitmapPaletteTypeCustom)))
-        return false;
-    const UINT stride = tw * 3;
-    std::vector<unsigned char> pixels(static_cast<std::size_t>(stride) * th);
-    if (FAILED(converter->CopyPixels(nullptr, stride, static_cast<UINT>(pixels.size()), pixels.data()))) return false;
-    rows.begin(static_cast<int>(tw), static_cast<int>(th));
-    for (UINT y = 0; y < th; ++y) {
-        unsigned char* row = &pixels[static_cast<std::size_t>(y) * stride];
-        for (UINT x = 0; x < tw; ++x) {
-            const unsigned char blue = row[x * 3];
-            row[x * 3] = row[x * 3 + 2];
-            row[x * 3 + 2] = blue;
-        }
-        rows.row(row, static_cast<int>(y));
-    }
-    return true;
+bool make_factory(Com<IWICImagingFactory>& factory) {
+    return SUCCEEDED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
+                                      reinterpret_cast<void**>(factory.out())));
 }
 
-bool encode_jpeg(const unsigned char* rgb, int width, int height, std::vector<unsigned char>* out) {
-    if (width <= 0 || height <= 0) return false;
-    ComScope com;
-    if (!com.ready()) return false;
-    // The encoder takes blue, green, red.
-    const UINT stride = static_cast<UINT>(width) * 3;
-    std::vector<unsigned char> bgr(static_cast<std::size_t>(stride) * static_cast<std::size_t>(height));
-    for (std::size_t i = 0; i < bgr.size(); i += 3) {
-        bgr[i] = rgb[i + 2];
-        bgr[i + 1] = rgb[i + 1];
-        bgr[i + 2] = rgb[i];
+// ---- The Adobe marker, which decides how the decoder gives CMYK.
+
+// A JPEG's bytes in a file, read from its start.
+struct FileBytes {
+    File& file;
+    bool read(unsigned char* out, std::size_t size) { return file_read_exact(file, out, size); }
+    bool skip(std::size_t size) { return file_seek(file, static_cast<std::int64_t>(size), SeekFrom::current); }
+};
+
+// A JPEG's bytes in memory.
+struct MemoryBytes {
+    const unsigned char* p;
+    const unsigned char* end;
+    bool read(unsigned char* out, std::size_t size) {
+        if (static_cast<std::size_t>(end - p) < size) return false;
+        std::memcpy(out, p, size);
+        p += size;
+        return true;
     }
-    Com<IWICImagingFactory> factory;
-    if (FAILED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
-                                reinterpret_cast<void**>(factory.out()))))
-        return false;
+    bool skip(std::size_t size) {
+        if (static_cast<std::size_t>(end - p) < size) return false;
+        p += size;
+        return true;
+    }
+};
+
+// Whether an Adobe segment stands among the markers before the first scan, as
+// libjpeg finds it (its 12 bytes starting "Adobe").
+template <typename Bytes>
+bool has_adobe_marker(Bytes& in) {
+    constexpr unsigned char kPrefix = 0xFF, kSoi = 0xD8, kEoi = 0xD9, kSos = 0xDA, kApp14 = 0xEE, kTem = 0x01,
+                            kRst0 = 0xD0, kRst7 = 0xD7;
+    constexpr std::size_t kAdobeData = 12;
+    unsigned char two[2];
+    if (!in.read(two, 2) || two[0] != kPrefix || two[1] != kSoi) return false;
+    for (;;) {
+        if (!in.read(two, 1) || two[0] != kPrefix) return false;
+        do {  // fill bytes before the code
+            if (!in.read(two, 1)) return false;
+        } while (two[0] == kPrefix);
+        const unsigned char code = two[0];
+        if (code == kSos || code == kEoi || code == 0) return false;
+        if (code == kTem || code == kSoi || (code >= kRst0 && code <= kRst7)) continue;
+        if (!in.read(two, 2)) return false;
+        const std::size_t length = read_be16(two);
+        if (length < 2) return false;
+        std::size_t body = length - 2;
+        if (code == kApp14 && body >= kAdobeData) {
+            unsigned char data[kAdobeData];
+            if (!in.read(data, sizeof data)) return false;
+            if (std::memcmp(data, "Adobe", 5) == 0) return true;
+            body -= kAdobeData;
+        }
+        if (!in.skip(body)) return false;
+    }
+}
+
+// ---- Encoding.
+
+// `pixels` in the encoder's own format (BGR, CMYK or grey), encoded as they are.
+bool encode_as_given(IWICImagingFactory* factory, const unsigned char* pixels, UINT width, UINT height,
+                     WICPixelFormatGUID wanted, UINT pixel_bytes, std::vector<unsigned char>* out) {
+    const UINT stride = width * pixel_bytes;
+    const UINT size = stride * height;
     Com<IStream> stream;
     if (FAILED(CreateStreamOnHGlobal(nullptr, TRUE, stream.out()))) return false;
     Com<IWICBitmapEncoder> encoder;
@@ -123,12 +130,11 @@ bool encode_jpeg(const unsigned char* rgb, int width, int height, std::vector<un
     value.vt = VT_R4;
     value.fltVal = kQuality;
     options->Write(1, &quality, &value);
-    WICPixelFormatGUID format = GUID_WICPixelFormat24bppBGR;
-    if (FAILED(frame->Initialize(options.p)) ||
-        FAILED(frame->SetSize(static_cast<UINT>(width), static_cast<UINT>(height))) ||
-        FAILED(frame->SetPixelFormat(&format)) || !IsEqualGUID(format, GUID_WICPixelFormat24bppBGR) ||
-        FAILED(frame->WritePixels(static_cast<UINT>(height), stride, static_cast<UINT>(bgr.size()), bgr.data())) ||
-        FAILED(frame->Commit()) || FAILED(encoder->Commit()))
+    WICPixelFormatGUID format = wanted;
+    if (FAILED(frame->Initialize(options.p)) || FAILED(frame->SetSize(width, height)) ||
+        FAILED(frame->SetPixelFormat(&format)) || !IsEqualGUID(format, wanted) ||
+        FAILED(frame->WritePixels(height, stride, size, const_cast<BYTE*>(pixels))) || FAILED(frame->Commit()) ||
+        FAILED(encoder->Commit()))
         return false;
     HGLOBAL memory = nullptr;
     STATSTG stat = {};
@@ -138,6 +144,131 @@ bool encode_jpeg(const unsigned char* rgb, int width, int height, std::vector<un
     out->assign(bytes, bytes + stat.cbSize.QuadPart);
     GlobalUnlock(memory);
     return !out->empty();
+}
+
+// Whether the encoder stores CMYK as the complement of what it is given: a
+// flat block encoded, decoded again and read in libjpeg's terms. The decoder's
+// way with an Adobe marker is known; the encoder's is not documented.
+bool encoder_inverts_cmyk(IWICImagingFactory* factory) {
+    constexpr UINT kSide = 8;
+    constexpr unsigned char kProbe[kCmyk] = {40, 90, 160, 220};
+    std::vector<unsigned char> block(kSide * kSide * kCmyk);
+    for (std::size_t i = 0; i < block.size(); ++i) block[i] = kProbe[i % kCmyk];
+    std::vector<unsigned char> jpeg;
+    if (!encode_as_given(factory, block.data(), kSide, kSide, GUID_WICPixelFormat32bppCMYK, kCmyk, &jpeg))
+        return false;
+    Com<IWICStream> stream;
+    Com<IWICBitmapDecoder> decoder;
+    Com<IWICBitmapFrameDecode> frame;
+    WICPixelFormatGUID format = {};
+    unsigned char pixel[kCmyk] = {};
+    const WICRect first = {0, 0, 1, 1};
+    if (FAILED(factory->CreateStream(stream.out())) ||
+        FAILED(stream->InitializeFromMemory(jpeg.data(), static_cast<DWORD>(jpeg.size()))) ||
+        FAILED(factory->CreateDecoderFromStream(stream.p, nullptr, WICDecodeMetadataCacheOnDemand, decoder.out())) ||
+        FAILED(decoder->GetFrame(0, frame.out())) || FAILED(frame->GetPixelFormat(&format)) ||
+        !IsEqualGUID(format, GUID_WICPixelFormat32bppCMYK) ||
+        FAILED(frame->CopyPixels(&first, kCmyk, sizeof pixel, pixel)))
+        return false;
+    MemoryBytes bytes{jpeg.data(), jpeg.data() + jpeg.size()};
+    const unsigned char flip = has_adobe_marker(bytes) ? kInvert : 0;
+    int as_given = 0, inverted = 0;
+    for (int k = 0; k < kCmyk; ++k) {
+        const int stored = pixel[k] ^ flip;
+        as_given += stored > kProbe[k] ? stored - kProbe[k] : kProbe[k] - stored;
+        const int complement = kProbe[k] ^ kInvert;
+        inverted += stored > complement ? stored - complement : complement - stored;
+    }
+    return inverted < as_given;
+}
+
+}  // namespace
+
+bool decode_small_jpeg(const char16_t* path, int long_side, PixelRows& rows) {
+    if (long_side <= 0) return false;
+    // Only a regular file is ever read: the layer's open decides.
+    bool adobe = false;
+    {
+        File file;
+        if (!file_open(file, path, OpenMode::read_existing)) return false;
+        FileBytes bytes{file};
+        adobe = has_adobe_marker(bytes);
+    }
+    ComScope com;
+    if (!com.ready()) return false;
+    Com<IWICImagingFactory> factory;
+    if (!make_factory(factory)) return false;
+    Com<IWICBitmapDecoder> decoder;
+    Com<IWICBitmapFrameDecode> frame;
+    UINT width = 0, height = 0;
+    WICPixelFormatGUID format = {};
+    if (FAILED(factory->CreateDecoderFromFilename(reinterpret_cast<const wchar_t*>(path), nullptr, GENERIC_READ,
+                                                  WICDecodeMetadataCacheOnDemand, decoder.out())) ||
+        FAILED(decoder->GetFrame(0, frame.out())) || FAILED(frame->GetSize(&width, &height)) || width == 0 ||
+        height == 0 || static_cast<long long>(width) * height > kMaxSmallJpegPixels ||
+        FAILED(frame->GetPixelFormat(&format)))
+        return false;
+    // The frame whole, in its own components; the caller shrinks it. Grey and
+    // CMYK come as they are, colour through a converter to blue, green, red.
+    int components = kColour;
+    IWICBitmapSource* source = frame.p;
+    Com<IWICFormatConverter> converter;
+    if (IsEqualGUID(format, GUID_WICPixelFormat8bppGray)) {
+        components = kGrey;
+    } else if (IsEqualGUID(format, GUID_WICPixelFormat32bppCMYK)) {
+        components = kCmyk;
+    } else if (!IsEqualGUID(format, GUID_WICPixelFormat24bppBGR)) {
+        if (FAILED(factory->CreateFormatConverter(converter.out())) ||
+            FAILED(converter->Initialize(frame.p, GUID_WICPixelFormat24bppBGR, WICBitmapDitherTypeNone, nullptr, 0,
+                                         WICBitmapPaletteTypeCustom)))
+            return false;
+        source = converter.p;
+    }
+    // In one call: a decoder asked for a line at a time may decode from the top
+    // for each. A small photo's pixels take at most a few megabytes.
+    const UINT stride = width * static_cast<UINT>(components);
+    std::vector<unsigned char> pixels(static_cast<std::size_t>(stride) * height);
+    if (FAILED(source->CopyPixels(nullptr, stride, static_cast<UINT>(pixels.size()), pixels.data()))) return false;
+    rows.begin(static_cast<int>(width), static_cast<int>(height), components);
+    for (UINT y = 0; y < height; ++y) {
+        unsigned char* row = &pixels[static_cast<std::size_t>(y) * stride];
+        if (components == kColour) {
+            for (UINT x = 0; x < width; ++x) {
+                const unsigned char blue = row[x * 3];
+                row[x * 3] = row[x * 3 + 2];
+                row[x * 3 + 2] = blue;
+            }
+        } else if (components == kCmyk && adobe) {
+            for (UINT i = 0; i < stride; ++i) row[i] ^= kInvert;
+        }
+        rows.row(row, static_cast<int>(y));
+    }
+    return true;
+}
+
+bool encode_jpeg(const unsigned char* pixels, int width, int height, int components, std::vector<unsigned char>* out) {
+    if (width <= 0 || height <= 0 || (components != kGrey && components != kColour && components != kCmyk))
+        return false;
+    ComScope com;
+    if (!com.ready()) return false;
+    Com<IWICImagingFactory> factory;
+    if (!make_factory(factory)) return false;
+    std::vector<unsigned char> given(pixels, pixels + static_cast<std::size_t>(width) * height * components);
+    WICPixelFormatGUID format = GUID_WICPixelFormat8bppGray;
+    if (components == kColour) {
+        format = GUID_WICPixelFormat24bppBGR;  // the encoder takes blue, green, red
+        for (std::size_t i = 0; i < given.size(); i += 3) {
+            given[i] = pixels[i + 2];
+            given[i + 2] = pixels[i];
+        }
+    } else if (components == kCmyk) {
+        format = GUID_WICPixelFormat32bppCMYK;
+        static const bool inverts = encoder_inverts_cmyk(factory.p);
+        if (inverts)
+            for (unsigned char& value : given) value ^= kInvert;
+    }
+    return encode_as_given(factory.p, given.data(), static_cast<UINT>(width), static_cast<UINT>(height), format,
+                           static_cast<UINT>(components), out);
 }
 
 }  // namespace plat

@@ -1,6 +1,7 @@
 #include "jpeg_fixture.h"
 
 #include <cmath>
+#include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -76,6 +77,8 @@ std::string make_jpeg(const JpegOptions& o) {
     cinfo.input_components = o.components;
     cinfo.in_color_space = o.components == 1 ? JCS_GRAYSCALE : o.components == 4 ? JCS_CMYK : JCS_RGB;
     jpeg_set_defaults(&cinfo);
+    if (o.components == 4 && o.cmyk_transform == 2) jpeg_set_colorspace(&cinfo, JCS_YCCK);
+    if (o.components == 4 && o.cmyk_transform < 0) cinfo.write_Adobe_marker = FALSE;
     jpeg_set_quality(&cinfo, o.quality, TRUE);
     if (o.full_chroma) {
         cinfo.comp_info[0].h_samp_factor = 1;
@@ -123,3 +126,44 @@ std::string make_jpeg(const JpegOptions& o) {
 }
 
 bool write_jpeg(const std::string& path, const JpegOptions& options) { return write_file(path, make_jpeg(options)); }
+
+namespace {
+
+struct DecodeError {
+    jpeg_error_mgr manager;
+    std::jmp_buf back;
+};
+
+[[noreturn]] void jump_back(j_common_ptr info) { std::longjmp(reinterpret_cast<DecodeError*>(info->err)->back, 1); }
+
+}  // namespace
+
+DecodedJpeg decode_jpeg(const std::string& jpeg, int scale_denom) {
+    DecodedJpeg result;
+    jpeg_decompress_struct cinfo;
+    DecodeError error;
+    cinfo.err = jpeg_std_error(&error.manager);
+    error.manager.error_exit = jump_back;
+    if (setjmp(error.back) != 0) {
+        jpeg_destroy_decompress(&cinfo);
+        return DecodedJpeg();
+    }
+    jpeg_create_decompress(&cinfo);
+    jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(jpeg.data()), static_cast<unsigned long>(jpeg.size()));
+    jpeg_read_header(&cinfo, TRUE);
+    cinfo.scale_num = 1;
+    cinfo.scale_denom = static_cast<unsigned>(scale_denom);
+    jpeg_start_decompress(&cinfo);
+    result.width = static_cast<int>(cinfo.output_width);
+    result.height = static_cast<int>(cinfo.output_height);
+    result.components = cinfo.output_components;
+    const std::size_t stride = static_cast<std::size_t>(result.width) * static_cast<std::size_t>(result.components);
+    result.pixels.resize(stride * static_cast<std::size_t>(result.height));
+    while (cinfo.output_scanline < cinfo.output_height) {
+        JSAMPROW row[1] = {result.pixels.data() + stride * cinfo.output_scanline};
+        jpeg_read_scanlines(&cinfo, row, 1);
+    }
+    jpeg_finish_decompress(&cinfo);
+    jpeg_destroy_decompress(&cinfo);
+    return result;
+}

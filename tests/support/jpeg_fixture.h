@@ -1,6 +1,7 @@
 // Real, decodable JPEG photographs made at test time with libjpeg.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -22,8 +23,23 @@ struct JpegOptions {
     // rows top to bottom) in place of a made-up one.
     std::vector<unsigned char> pixels;
     unsigned seed = 1;
+    // For 4 components: 0 CMYK under an Adobe segment of transform 0 (libjpeg's
+    // own way), 2 YCCK (transform 2, as Adobe's programs write), -1 CMYK
+    // without an Adobe segment.
+    int cmyk_transform = 0;
 };
 
 std::string make_jpeg(const JpegOptions& options);
 bool write_jpeg(const std::string& path, const JpegOptions& options);
+
+// A JPEG decoded by libjpeg in its own components (grey, RGB, or CMYK as
+// stored), scaled by 1 / scale_denom (1, 2, 4 or 8); width 0 when it fails.
+struct DecodedJpeg {
+    int width = 0, height = 0, components = 0;
+    std::vector<unsigned char> pixels;
+    int at(int x, int y, int c) const {
+        return pixels[(static_cast<std::size_t>(y) * width + x) * static_cast<std::size_t>(components) + c];
+    }
+};
+DecodedJpeg decode_jpeg(const std::string& jpeg, int scale_denom = 1);
 

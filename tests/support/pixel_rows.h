@@ -9,16 +9,21 @@
 #include "platform/jpeg_codec.h"
 
 struct CollectedPicture final : plat::PixelRows {
-    int width = 0, height = 0;
-    std::vector<unsigned char> rgb;
-    void begin(int w, int h) override {
+    int width = 0, height = 0, components = 0;
+    int begun = 0;  // calls of begin
+    std::vector<unsigned char> pixels;
+    void begin(int w, int h, int n) override {
         width = w;
         height = h;
-        rgb.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 3, 255);
+        components = n;
+        ++begun;
+        pixels.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * static_cast<std::size_t>(n), 255);
     }
-    void row(const unsigned char* pixels, int y) override {
-        std::copy(pixels, pixels + static_cast<std::ptrdiff_t>(width) * 3,
-                  rgb.begin() + static_cast<std::ptrdiff_t>(y) * width * 3);
+    void row(const unsigned char* given, int y) override {
+        std::copy(given, given + static_cast<std::ptrdiff_t>(width) * components,
+                  pixels.begin() + static_cast<std::ptrdiff_t>(y) * width * components);
     }
-    const unsigned char* at(int x, int y) const { return &rgb[(static_cast<std::size_t>(y) * width + x) * 3]; }
+    const unsigned char* at(int x, int y) const {
+        return &pixels[(static_cast<std::size_t>(y) * width + x) * static_cast<std::size_t>(components)];
+    }
 };

@@ -9,21 +9,24 @@
 #include "pdfwriter/jpeg_eighth.h"
 #include "platform/platform.h"
 #include "tests/support/files.h"
+#include "tests/support/flat_jpeg.h"
 #include "tests/support/hostile_jpeg.h"
+#include "tests/support/pixel_rows.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
 struct Collected final : plat::PixelRows {
-    int width = 0, height = 0, rows = 0;
-    std::vector<unsigned char> rgb;
-    void begin(int w, int h) override {
+    int width = 0, height = 0, components = 0, rows = 0;
+    std::vector<unsigned char> last;
+    void begin(int w, int h, int n) override {
         width = w;
         height = h;
+        components = n;
     }
     void row(const unsigned char* pixels, int) override {
         ++rows;
-        rgb.assign(pixels, pixels + width * 3);  // the last row given
+        last.assign(pixels, pixels + width * components);  // the last row given
     }
 };
 
@@ -50,7 +53,10 @@ TEST(JpegEighth, RefusesWhatItDoesNotRead) {
         {"12-bit", with([](HostileJpeg& b) { b.precision = 12; })},
         {"no scan", with([](HostileJpeg& b) { b.scan = false; })},
         {"an over-full Huffman table", with([](HostileJpeg& b) { b.dc_codes_of_length_1 = 3; })},
-        {"grey", with([](HostileJpeg& b) { b.components = 1, b.scan_components = 1, b.sampling = 0x11; })},
+        {"two components", with([](HostileJpeg& b) { b.components = 2, b.scan_components = 2; })},
+        {"five components", with([](HostileJpeg& b) { b.components = 5, b.scan_components = 4; })},
+        {"CMYK, a first scan of three", with([](HostileJpeg& b) { b.components = 4, b.scan_components = 3; })},
+        {"grey, a scan of two", with([](HostileJpeg& b) { b.components = 1, b.scan_components = 2; })},
         {"no width", with([](HostileJpeg& b) { b.width = 0; })},
         {"a height left to a later marker", with([](HostileJpeg& b) { b.height = 0; })},
         {"sampling 5", with([](HostileJpeg& b) { b.sampling = 0x51; })},
@@ -75,17 +81,103 @@ TEST(JpegEighth, DrawsTheFirstScanWhateverFollows) {
     EXPECT_EQ(plain.height, 15);
     EXPECT_EQ(plain.rows, 15);
     // DC 0 everywhere: mid-grey.
-    for (unsigned char value : plain.rgb) EXPECT_EQ(value, 128);
+    EXPECT_EQ(plain.components, 3);
+    for (unsigned char value : plain.last) EXPECT_EQ(value, 128);
 
     b.later_scans = 8000;  // never read
     Collected many;
     EXPECT_EQ(decode(hostile_jpeg(b), many), EighthResult::complete);
     EXPECT_EQ(many.rows, 15);
-    EXPECT_EQ(many.rgb, plain.rgb);
+    EXPECT_EQ(many.last, plain.last);
 
     b.frame = 0xC1;  // extended sequential: AC tables are needed too
     Collected sequential;
     EXPECT_EQ(decode(hostile_jpeg(b), sequential), EighthResult::refused) << "no AC table defined";
+}
+
+// Grey, colour and CMYK photos each come out in their own components, converted
+// as libjpeg converts them; one colour over the whole picture, so every pixel
+// must be that colour.
+TEST(JpegEighth, GivesEachPhotoInItsOwnComponents) {
+    auto flat = [](std::vector<int> values, auto change) {
+        FlatJpeg b;
+        b.values = std::move(values);
+        change(b);
+        return b;
+    };
+    auto as_is = [](FlatJpeg&) {};
+    struct Case {
+        const char* what;
+        FlatJpeg photo;
+    };
+    const Case cases[] = {
+        {"grey", flat({201}, as_is)},
+        {"grey with a JFIF segment", flat({37}, [](FlatJpeg& b) { b.jfif = true; })},
+        {"YCbCr with a JFIF segment", flat({120, 90, 200}, [](FlatJpeg& b) { b.jfif = true; })},
+        {"YCbCr by its ids 1, 2, 3", flat({120, 90, 200}, as_is)},
+        {"YCbCr under Adobe transform 1", flat({120, 200, 60}, [](FlatJpeg& b) { b.adobe_transform = 1; })},
+        {"RGB under Adobe transform 0", flat({250, 30, 140}, [](FlatJpeg& b) { b.adobe_transform = 0; })},
+        {"RGB by its ids R, G, B", flat({250, 30, 140}, [](FlatJpeg& b) { b.ids = {'R', 'G', 'B'}; })},
+        {"the JFIF segment outweighs the ids R, G, B", flat({120, 90, 200}, [](FlatJpeg& b) {
+             b.jfif = true;
+             b.ids = {'R', 'G', 'B'};
+         })},
+        {"CMYK without an Adobe segment", flat({20, 200, 230, 250}, as_is)},
+        {"CMYK under Adobe transform 0", flat({20, 200, 230, 250}, [](FlatJpeg& b) { b.adobe_transform = 0; })},
+        {"YCCK under Adobe transform 2", flat({150, 80, 190, 40}, [](FlatJpeg& b) { b.adobe_transform = 2; })},
+        {"YCCK under Adobe transform 1, as libjpeg takes it", flat({150, 80, 190, 40}, [](FlatJpeg& b) {
+             b.adobe_transform = 1;
+         })},
+        {"CMYK, ids C, M, Y, K do not matter", flat({20, 200, 230, 250}, [](FlatJpeg& b) {
+             b.ids = {'C', 'M', 'Y', 'K'};
+         })},
+    };
+    for (const Case& c : cases)
+        for (bool progressive : {false, true}) {
+            FlatJpeg photo = c.photo;
+            photo.progressive = progressive;
+            const std::string what = std::string(c.what) + (progressive ? ", progressive" : ", baseline");
+            const std::string jpeg = flat_jpeg(photo);
+            const std::vector<int> expected = flat_jpeg_pixel(photo);
+            CollectedPicture got;
+            ASSERT_EQ(jpeg_decode_eighth(reinterpret_cast<const unsigned char*>(jpeg.data()), jpeg.size(), got),
+                      EighthResult::complete)
+                << what;
+            ASSERT_EQ(got.components, static_cast<int>(photo.values.size())) << what;
+            ASSERT_EQ(got.width, 3) << what;
+            ASSERT_EQ(got.height, 2) << what;
+            for (int y = 0; y < got.height; ++y)
+                for (int x = 0; x < got.width; ++x)
+                    for (int k = 0; k < got.components; ++k)
+                        EXPECT_NEAR(got.at(x, y)[k], expected[k], 1)
+                            << what << ": component " << k << " at " << x << "," << y;
+            int w = 0, h = 0, components = 0;
+            bool baseline = progressive;
+            EXPECT_TRUE(jpeg_scan_readable(reinterpret_cast<const unsigned char*>(jpeg.data()), jpeg.size(), &w, &h,
+                                           &components, &baseline))
+                << what;
+            EXPECT_EQ(components, got.components) << what;
+            EXPECT_EQ(baseline, !progressive) << what;
+        }
+}
+
+// A grey photo's one component is read block by block whatever sampling it
+// declares: its scan is not interleaved.
+TEST(JpegEighth, AGreyPhotoIgnoresItsSamplingFactors) {
+    for (int sampling : {0x11, 0x22, 0x21, 0x44}) {
+        HostileJpeg b;
+        b.components = 1;
+        b.scan_components = 1;
+        b.sampling = sampling;
+        b.width = 100;
+        b.height = 60;
+        b.data_bytes = (13 * 8 + 7) / 8;  // one bit a block: 13 x 8 blocks
+        Collected rows;
+        EXPECT_EQ(decode(hostile_jpeg(b), rows), EighthResult::complete) << "sampling " << std::hex << sampling;
+        EXPECT_EQ(rows.components, 1);
+        EXPECT_EQ(rows.width, 13);
+        EXPECT_EQ(rows.rows, 8) << "sampling " << std::hex << sampling;
+    }
 }
 
 TEST(JpegEighth, AVastDeclaredSizeCostsOnlyItsBytes) {
@@ -154,16 +246,19 @@ TEST(JpegEighth, ScansAreCountedUpToTheLimit) {
 
 TEST(JpegEighth, AReadableCameraThumbnailIsBaselineWithItsScan) {
     HostileJpeg b;
-    int w = 0, h = 0;
+    int w = 0, h = 0, components = 0;
     bool baseline = true;
     std::string jpeg = hostile_jpeg(b);
-    EXPECT_TRUE(jpeg_scan_readable(reinterpret_cast<const unsigned char*>(jpeg.data()), jpeg.size(), &w, &h, &baseline));
+    EXPECT_TRUE(jpeg_scan_readable(reinterpret_cast<const unsigned char*>(jpeg.data()), jpeg.size(), &w, &h,
+                                   &components, &baseline));
     EXPECT_EQ(w, 64);
     EXPECT_EQ(h, 48);
+    EXPECT_EQ(components, 3);
     EXPECT_FALSE(baseline) << "progressive";
     b.scan = false;
     jpeg = hostile_jpeg(b);
-    EXPECT_FALSE(jpeg_scan_readable(reinterpret_cast<const unsigned char*>(jpeg.data()), jpeg.size(), &w, &h, &baseline));
+    EXPECT_FALSE(jpeg_scan_readable(reinterpret_cast<const unsigned char*>(jpeg.data()), jpeg.size(), &w, &h,
+                                    &components, &baseline));
 }
 
 }  // namespace

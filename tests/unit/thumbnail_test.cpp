@@ -10,7 +10,10 @@
 
 #include "pdfwriter/jpeg_eighth.h"
 #include "pdfwriter/jpeg_header.h"
+#include "pdfwriter/jpeg_image.h"
+#include "pdfwriter/skeleton.h"
 #include "pdfwriter/thumbnail.h"
+#include "pdfwriter/writer.h"
 #include "platform/platform.h"
 #include "tests/support/exif_fixture.h"
 #include "tests/support/files.h"
@@ -34,14 +37,15 @@ std::string photo(int width, int height, bool noise = false) {
 }
 
 // The thumbnail's own frame, read back by the header reader.
-void expect_jpeg_of(const ThumbnailImage& thumbnail, int width, int height, const char* what) {
-    int w = 0, h = 0, components = 0;
-    ASSERT_TRUE(jpeg_frame_in_memory(thumbnail.jpeg.data(), thumbnail.jpeg.size(), &w, &h, &components)) << what;
+void expect_jpeg_of(const ThumbnailImage& thumbnail, int width, int height, int components, const char* what) {
+    int w = 0, h = 0, n = 0;
+    ASSERT_TRUE(jpeg_frame_in_memory(thumbnail.jpeg.data(), thumbnail.jpeg.size(), &w, &h, &n)) << what;
     EXPECT_EQ(w, width) << what;
     EXPECT_EQ(h, height) << what;
-    EXPECT_EQ(components, 3) << what;
+    EXPECT_EQ(n, components) << what;
     EXPECT_EQ(thumbnail.width, width) << what;
     EXPECT_EQ(thumbnail.height, height) << what;
+    EXPECT_EQ(thumbnail.components, components) << what;
 }
 
 TEST(Thumbnail, ShrinksToTheLongerSideAndNeverEnlarges) {
@@ -66,7 +70,7 @@ TEST(Thumbnail, ShrinksToTheLongerSideAndNeverEnlarges) {
         ASSERT_TRUE(write_file(path, photo(c.width, c.height)));
         ThumbnailImage thumbnail;
         ASSERT_TRUE(make_thumbnail(wide(path).c_str(), 180, &thumbnail)) << path;
-        expect_jpeg_of(thumbnail, c.expected_width, c.expected_height, path.c_str());
+        expect_jpeg_of(thumbnail, c.expected_width, c.expected_height, 3, path.c_str());
     }
 }
 
@@ -108,8 +112,9 @@ TEST(Thumbnail, KeepsThePictureAndWhatADamagedPhotoStillGives) {
 }
 
 
-// Our 1/8 decoder against libjpeg's on the same files, made by cjpeg in every
-// layout that changes how blocks are read.
+// Our 1/8 decoder against libjpeg's on the same files, made in every layout
+// that changes how blocks are read: colour and grey ones by cjpeg, CMYK ones
+// (which cjpeg does not make) by libjpeg, plain and as YCCK.
 TEST(Thumbnail, TheEighthDecoderDrawsWhatLibjpegDraws) {
     TempDir dir;
     // Tiles of 16 x 16 pixels, each of one colour, so that every 2 x 2-sampled
@@ -117,52 +122,255 @@ TEST(Thumbnail, TheEighthDecoderDrawsWhatLibjpegDraws) {
     // a channel mistaken shows at once. 1001 x 667: partial blocks at the edges.
     const int width = 1001, height = 667;
     std::string ppm = "P6\n" + std::to_string(width) + " " + std::to_string(height) + "\n255\n";
+    std::string cmyk;
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
             const unsigned tile = static_cast<unsigned>((y / 16) * 97 + (x / 16) * 31);
             ppm += static_cast<char>((tile * 53) % 256);
             ppm += static_cast<char>((tile * 101 + 40) % 256);
             ppm += static_cast<char>((tile * 29 + 200) % 256);
+            cmyk += ppm.substr(ppm.size() - 3);
+            cmyk += static_cast<char>((tile * 71 + 90) % 256);
         }
     ASSERT_TRUE(write_file(dir / "source.ppm", ppm));
+    auto by_cjpeg = [&](std::vector<std::string> options) {
+        std::vector<std::string> command = {"cjpeg", "-quality", "90"};
+        command.insert(command.end(), options.begin(), options.end());
+        command.push_back(dir / "source.ppm");
+        return run_command(command).out;
+    };
+    auto by_libjpeg = [&](int cmyk_transform, bool progressive) {
+        JpegOptions o;
+        o.width = width;
+        o.height = height;
+        o.components = 4;
+        o.quality = 90;
+        o.cmyk_transform = cmyk_transform;
+        o.progressive = progressive;
+        o.pixels.assign(cmyk.begin(), cmyk.end());
+        return make_jpeg(o);
+    };
     struct Case {
         const char* name;
-        std::vector<std::string> options;
+        std::string jpeg;
+        int components;
         int max_difference;
     };
     const Case cases[] = {
-        {"baseline-444", {"-sample", "1x1"}, 1},
-        {"baseline-420", {"-sample", "2x2"}, 4},
-        {"baseline-422", {"-sample", "2x1"}, 4},
-        {"progressive-444", {"-sample", "1x1", "-progressive"}, 4},
-        {"progressive-420", {"-sample", "2x2", "-progressive"}, 4},
-        {"restarts-every-mcu", {"-sample", "2x2", "-restart", "1B"}, 4},
-        {"progressive-restarts", {"-sample", "2x2", "-progressive", "-restart", "3B"}, 4},
+        {"baseline-444", by_cjpeg({"-sample", "1x1"}), 3, 1},
+        {"baseline-420", by_cjpeg({"-sample", "2x2"}), 3, 4},
+        {"baseline-422", by_cjpeg({"-sample", "2x1"}), 3, 4},
+        {"progressive-444", by_cjpeg({"-sample", "1x1", "-progressive"}), 3, 4},
+        {"progressive-420", by_cjpeg({"-sample", "2x2", "-progressive"}), 3, 4},
+        {"restarts-every-mcu", by_cjpeg({"-sample", "2x2", "-restart", "1B"}), 3, 4},
+        {"progressive-restarts", by_cjpeg({"-sample", "2x2", "-progressive", "-restart", "3B"}), 3, 4},
+        {"grey-baseline", by_cjpeg({"-grayscale"}), 1, 1},
+        {"grey-progressive", by_cjpeg({"-grayscale", "-progressive"}), 1, 1},
+        {"grey-restarts", by_cjpeg({"-grayscale", "-restart", "2B"}), 1, 1},
+        {"cmyk-baseline", by_libjpeg(0, false), 4, 1},
+        {"cmyk-progressive", by_libjpeg(0, true), 4, 1},
+        {"cmyk-without-adobe-segment", by_libjpeg(-1, false), 4, 1},
+        {"ycck-baseline", by_libjpeg(2, false), 4, 4},
+        {"ycck-progressive", by_libjpeg(2, true), 4, 4},
     };
     for (const Case& c : cases) {
-        std::vector<std::string> command = {"cjpeg", "-quality", "90"};
-        command.insert(command.end(), c.options.begin(), c.options.end());
-        command.push_back(dir / "source.ppm");
-        const std::string jpeg = run_command(command).out;
-        ASSERT_TRUE(write_file(dir / c.name, jpeg));
-        const Raster expected = read_ppm(run_command({"djpeg", "-scale", "1/8", "-ppm", dir / c.name}).out);
+        ASSERT_FALSE(c.jpeg.empty()) << c.name;
+        const DecodedJpeg expected = decode_jpeg(c.jpeg, 8);
+        ASSERT_EQ(expected.components, c.components) << c.name;
         CollectedPicture got;
-        ASSERT_EQ(jpeg_decode_eighth(reinterpret_cast<const unsigned char*>(jpeg.data()), jpeg.size(), got),
+        ASSERT_EQ(jpeg_decode_eighth(reinterpret_cast<const unsigned char*>(c.jpeg.data()), c.jpeg.size(), got),
                   EighthResult::complete)
             << c.name;
+        ASSERT_EQ(got.components, c.components) << c.name;
         ASSERT_EQ(got.width, expected.width) << c.name;
         ASSERT_EQ(got.height, expected.height) << c.name;
         int worst = 0;
         long long total = 0;
         for (int y = 0; y < got.height; ++y)
             for (int x = 0; x < got.width; ++x)
-                for (int k = 0; k < 3; ++k) {
-                    const int d = std::abs(got.rgb[(static_cast<std::size_t>(y) * got.width + x) * 3 + k] - expected.at(x, y, k));
+                for (int k = 0; k < c.components; ++k) {
+                    const int d = std::abs(got.at(x, y)[k] - expected.at(x, y, k));
                     worst = std::max(worst, d);
                     total += d;
                 }
         EXPECT_LE(worst, c.max_difference) << c.name;
-        EXPECT_LT(static_cast<double>(total) / (got.width * got.height * 3), 1.0) << c.name;
+        EXPECT_LT(static_cast<double>(total) / (got.width * got.height * c.components), 1.0) << c.name;
+    }
+}
+
+// A smooth picture of `components` components: each a ramp in its own
+// direction, within 20 to 235.
+std::string ramps(int width, int height, int components) {
+    std::string pixels;
+    pixels.reserve(static_cast<std::size_t>(width) * height * components);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const int across = x * 215 / (width - 1), down = y * 215 / (height - 1);
+            const int ramp[4] = {20 + across, 20 + down, 20 + (across + down) / 2, 235 - across};
+            for (int k = 0; k < components; ++k) pixels += static_cast<char>(ramp[k]);
+        }
+    return pixels;
+}
+
+// `photo` decoded whole by libjpeg and averaged down to `width` x `height`:
+// what a thumbnail of it should show, in the photo's own components.
+DecodedJpeg averaged(const DecodedJpeg& photo, int width, int height) {
+    DecodedJpeg out;
+    out.width = width;
+    out.height = height;
+    out.components = photo.components;
+    out.pixels.resize(static_cast<std::size_t>(width) * height * photo.components);
+    for (int ty = 0; ty < height; ++ty)
+        for (int tx = 0; tx < width; ++tx) {
+            const int x0 = tx * photo.width / width, x1 = (tx + 1) * photo.width / width;
+            const int y0 = ty * photo.height / height, y1 = (ty + 1) * photo.height / height;
+            for (int k = 0; k < photo.components; ++k) {
+                long sum = 0;
+                for (int y = y0; y < y1; ++y)
+                    for (int x = x0; x < x1; ++x) sum += photo.at(x, y, k);
+                out.pixels[(static_cast<std::size_t>(ty) * width + tx) * photo.components + k] =
+                    static_cast<unsigned char>(sum / ((x1 - x0) * (y1 - y0)));
+            }
+        }
+    return out;
+}
+
+// Grey, colour and CMYK photos (CMYK as libjpeg writes it, as YCCK, and without
+// an Adobe segment) give thumbnails in their own components that show what
+// libjpeg decodes of them, by both ways a thumbnail is made.
+TEST(Thumbnail, KeepsThePhotosOwnComponentsAndValues) {
+    TempDir dir;
+    struct Kind {
+        const char* name;
+        int components;
+        int cmyk_transform;
+    };
+    const Kind kinds[] = {
+        {"grey", 1, 0}, {"colour", 3, 0}, {"cmyk", 4, 0}, {"ycck", 4, 2}, {"cmyk-without-adobe-segment", 4, -1},
+    };
+    struct Size {
+        const char* path;
+        int width, height;
+    };
+    // The first is decoded by the system's codec at 1/4, the second at 1/8 by ours.
+    const Size sizes[] = {{"small", 800, 600}, {"eighth", 1600, 1200}};
+    for (const Kind& kind : kinds)
+        for (const Size& size : sizes)
+            for (bool progressive : {false, true}) {
+                const std::string name =
+                    std::string(kind.name) + "-" + size.path + (progressive ? "-progressive" : "-baseline");
+                JpegOptions o;
+                o.width = size.width;
+                o.height = size.height;
+                o.components = kind.components;
+                o.cmyk_transform = kind.cmyk_transform;
+                o.progressive = progressive;
+                o.quality = 90;
+                const std::string picture = ramps(size.width, size.height, kind.components);
+                o.pixels.assign(picture.begin(), picture.end());
+                const std::string jpeg = make_jpeg(o);
+                const std::string path = dir / (name + ".jpg");
+                ASSERT_TRUE(write_file(path, jpeg));
+                ThumbnailImage thumbnail;
+                ASSERT_TRUE(make_thumbnail(wide(path).c_str(), 180, &thumbnail)) << name;
+                expect_jpeg_of(thumbnail, 180, 135, kind.components, name.c_str());
+                const DecodedJpeg got = decode_jpeg(std::string(thumbnail.jpeg.begin(), thumbnail.jpeg.end()));
+                ASSERT_EQ(got.components, kind.components) << name;
+                const DecodedJpeg expected = averaged(decode_jpeg(jpeg), 180, 135);
+                int worst = 0;
+                long long total = 0;
+                for (int y = 0; y < got.height; ++y)
+                    for (int x = 0; x < got.width; ++x)
+                        for (int k = 0; k < got.components; ++k) {
+                            const int d = std::abs(got.at(x, y, k) - expected.at(x, y, k));
+                            worst = std::max(worst, d);
+                            total += d;
+                        }
+                const double mean = static_cast<double>(total) / (got.width * got.height * got.components);
+                // The thumbnail is encoded again (quality 80, chroma halved), and
+                // both averages round down.
+                EXPECT_LE(worst, 10) << name << ": the largest difference from libjpeg's picture";
+                EXPECT_LT(mean, 2.0) << name << ": the mean difference from libjpeg's picture";
+            }
+}
+
+// A page that shows `photo` on its left half and `thumbnail` on its right, each
+// written as the suite writes them (a CMYK image with /Decode [ 1 0 1 0 ... ]).
+bool write_side_by_side(const std::string& pdf, const std::string& photo, const ThumbnailImage& thumbnail) {
+    PageEntry page{};
+    page.width = 256;
+    page.height = 96;
+    page.name[0] = u'p';
+    PdfDocumentSpec spec;
+    const std::u16string out = wide(pdf);
+    spec.output_path = out.c_str();
+    spec.title = u"side by side";
+    spec.page_count = 1;
+    spec.image_count = 2;
+    spec.shared_page = 1;
+    spec.pages = &page;
+    if (!pdf_begin_document(&spec)) return false;
+    const std::string content = "q 128 0 0 96 0 0 cm /Im0 Do Q q 128 0 0 96 128 0 cm /Im1 Do Q";
+    pdf_write_stream_object("<< /Length %ld >>", content.data(), static_cast<long>(content.size()));
+    pdf_write_jpeg_image(wide(photo).c_str(), 0, 0);
+    pdf_write_jpeg_bytes(thumbnail.jpeg.data(), thumbnail.jpeg.size(), thumbnail.width, thumbnail.height,
+                         thumbnail.components);
+    return pdf_end_document() == 1;
+}
+
+// What a reader draws: a CMYK thumbnail holds the values its photo stores, so
+// with the photo's /Decode it shows the photo's colours, whether the photo is
+// YCCK or CMYK, with or without an Adobe segment (the thumbnail always has
+// one), and whichever way the thumbnail was made.
+TEST(Thumbnail, ACmykThumbnailIsDrawnAsItsPhoto) {
+    TempDir dir;
+    // Four quadrants of one CMYK value each, far from one another.
+    const int quadrants[4][4] = {{20, 200, 230, 250}, {240, 60, 90, 255}, {128, 128, 30, 200}, {250, 250, 250, 80}};
+    struct Case {
+        const char* what;
+        int cmyk_transform;
+        int width, height;
+    };
+    const Case cases[] = {
+        {"ycck, at 1/8", 2, 1600, 1200},
+        {"ycck, by the codec", 2, 800, 600},
+        {"cmyk, at 1/8", 0, 1600, 1200},
+        {"cmyk without an Adobe segment, by the codec", -1, 800, 600},
+    };
+    for (const Case& c : cases) {
+        JpegOptions o;
+        o.width = c.width;
+        o.height = c.height;
+        o.components = 4;
+        o.cmyk_transform = c.cmyk_transform;
+        o.quality = 95;
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x)
+                for (int k = 0; k < 4; ++k)
+                    o.pixels.push_back(static_cast<unsigned char>(quadrants[(y * 2 / c.height) * 2 + x * 2 / c.width][k]));
+        const std::string photo = dir / "photo.jpg";
+        ASSERT_TRUE(write_jpeg(photo, o)) << c.what;
+        ThumbnailImage thumbnail;
+        ASSERT_TRUE(make_thumbnail(wide(photo).c_str(), 180, &thumbnail)) << c.what;
+        ASSERT_EQ(thumbnail.components, 4) << c.what;
+        const std::string pdf = dir / "side-by-side.pdf";
+        ASSERT_TRUE(write_side_by_side(pdf, photo, thumbnail)) << c.what;
+        EXPECT_TRUE(PassesIndependentReaders(pdf)) << c.what;
+        for (bool with_mutool : {false, true}) {
+            const char* reader = with_mutool ? "mutool" : "pdftoppm";
+            const Raster page = render_page(pdf, 1, 72, with_mutool);
+            ASSERT_EQ(page.width, 256) << c.what << ", " << reader;
+            ASSERT_EQ(page.height, 96) << c.what << ", " << reader;
+            for (int q = 0; q < 4; ++q) {
+                const int x = 32 + 64 * (q % 2), y = 24 + 48 * (q / 2);
+                for (int channel = 0; channel < 3; ++channel)
+                    EXPECT_NEAR(page.at(x + 128, y, channel), page.at(x, y, channel), 6)
+                        << c.what << ", " << reader << ": quadrant " << q << ", channel " << channel
+                        << " of the thumbnail (right) against the photo (left)";
+            }
+            // The quadrants themselves differ: a page of one colour would pass the above.
+            EXPECT_GT(std::abs(page.at(32, 24, 0) - page.at(96, 24, 0)), 100) << c.what << ", " << reader;
+        }
     }
 }
 
@@ -187,6 +395,7 @@ TEST(PhotoThumbnail, TheCamerasOwnIsCopiedWhenLargeEnoughAndOfThePhotosShape) {
         int frame = 0xC0, precision = 8;
         int declared_width = 0, declared_height = 0;
         bool without_scan = false;
+        int photo_components = 3, thumb_components = 3;
     };
     // The photo is 1600 x 1200; its camera thumbnail one of these.
     const Case cases[] = {
@@ -203,23 +412,40 @@ TEST(PhotoThumbnail, TheCamerasOwnIsCopiedWhenLargeEnoughAndOfThePhotosShape) {
         {"arithmetic-coded", 160, 120, false, 0xC9},
         {"progressive", 160, 120, false, 0xC2},
         {"without its scan", 160, 120, false, 0xC0, 8, 0, 0, true},
+        // Drawn with the photo's profile, so only of the photo's components.
+        {"a grey photo's grey one", 160, 120, true, 0xC0, 8, 0, 0, false, 1, 1},
+        {"a grey photo's colour one", 160, 120, false, 0xC0, 8, 0, 0, false, 1, 3},
+        {"a CMYK photo's colour one", 160, 120, false, 0xC0, 8, 0, 0, false, 4, 3},
+        {"a CMYK photo's CMYK one", 160, 120, true, 0xC0, 8, 0, 0, false, 4, 4},
+        {"a colour photo's grey one", 160, 120, false, 0xC0, 8, 0, 0, false, 3, 1},
     };
     for (const Case& c : cases) {
         // Noise, except where it would not fit the Exif segment.
-        std::string own = photo(c.thumb_width, c.thumb_height, c.thumb_width <= 160);
+        JpegOptions own_options;
+        own_options.width = c.thumb_width;
+        own_options.height = c.thumb_height;
+        own_options.components = c.thumb_components;
+        own_options.noise = c.thumb_width <= 160;
+        std::string own = make_jpeg(own_options);
         if (c.frame != 0xC0 || c.precision != 8 || c.declared_width != 0)
             own = with_frame(own, static_cast<unsigned char>(c.frame), c.precision, c.declared_width, c.declared_height);
         if (c.without_scan) own = without_scan(own);
         const std::string path = dir / (std::string(c.what) + ".jpg");
-        ASSERT_TRUE(write_file(path, with_segment(photo(1600, 1200), exif_thumbnail_segment(own, true))));
+        JpegOptions photo_options;
+        photo_options.width = 1600;
+        photo_options.height = 1200;
+        photo_options.components = c.photo_components;
+        ASSERT_TRUE(write_file(path, with_segment(make_jpeg(photo_options), exif_thumbnail_segment(own, true))));
         ThumbnailImage thumbnail;
         ASSERT_TRUE(photo_thumbnail(wide(path).c_str(), 1600, 1200, &thumbnail)) << c.what;
         const std::string got(thumbnail.jpeg.begin(), thumbnail.jpeg.end());
         EXPECT_EQ(got == own, c.copied) << c.what;
-        if (c.copied)
+        if (c.copied) {
             EXPECT_EQ(thumbnail.width, c.thumb_width) << c.what;
-        else
-            expect_jpeg_of(thumbnail, 180, 135, c.what);
+            EXPECT_EQ(thumbnail.components, c.thumb_components) << c.what;
+        } else {
+            expect_jpeg_of(thumbnail, 180, 135, c.photo_components, c.what);
+        }
     }
 }
 
