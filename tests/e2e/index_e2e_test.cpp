@@ -133,6 +133,63 @@ TEST(IndexProgramTest, WithoutTheProfileEveryNumberFromTheFirstPageOnIsOneLower)
     EXPECT_NE(pdf_object_text(pdf, 92).find("/F (p40.jpg)"), std::string::npos) << "the last link";
 }
 
+// A colour, a grey and a CMYK photo each get a thumbnail drawn in its own
+// colours: each cell's middle, in poppler, Ghostscript and pdf.js, shows what
+// folio's page of the same photo shows there (the same profiles and /Decode).
+TEST(IndexProgramTest, GreyAndCmykPhotosGetThumbnailsOfTheirOwnColours) {
+    TempDir dir;
+    const std::string folder = dir / "scans";
+    std::filesystem::create_directories(folder);
+    struct Flat {
+        const char* name;
+        int components;
+        std::vector<unsigned char> value;
+    } photos[] = {
+        {"a-colour.jpg", 3, {200, 120, 60}},
+        {"b-grey.jpg", 1, {90}},
+        {"c-cmyk.jpg", 4, {230, 150, 210, 250}},  // inverted inks, as Adobe's store them
+    };
+    for (const Flat& flat : photos) {
+        JpegOptions o;
+        o.width = 64;
+        o.height = 48;
+        o.components = flat.components;
+        o.jfif = flat.components != 4;
+        o.quality = 95;
+        for (int i = 0; i < o.width * o.height; ++i) o.pixels.insert(o.pixels.end(), flat.value.begin(), flat.value.end());
+        ASSERT_TRUE(write_jpeg(folder + "/" + flat.name, o));
+    }
+    const RunResult run = run_index({folder});
+    EXPECT_TRUE(error_lines(run).empty()) << run.err;
+    const std::string sheet = folder + "/index.pdf";
+    ASSERT_TRUE(PassesIndependentReaders(sheet));
+    EXPECT_TRUE(PassesPdfjs(sheet));
+    EXPECT_EQ(count_occurrences(read_file(sheet), "/Subtype /Image"), 3u);
+
+    const Raster poppler = render_page(sheet, 1, 72), gs = render_page_with_ghostscript(sheet, 1, 72),
+                 pdfjs = pdfjs_render_page(sheet, 1, 72);
+    ASSERT_GT(poppler.width, 0);
+    ASSERT_GT(gs.width, 0);
+    ASSERT_GT(pdfjs.width, 0);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(photos[i].name);
+        // folio's page of the photo, drawn by poppler, in its middle.
+        const std::string photo = folder + "/" + photos[i].name;
+        ASSERT_EQ(run_command({suite_program("folio"), photo}).exit_code, 0);
+        const std::string page = photo.substr(0, photo.size() - 4) + ".pdf";
+        const Raster alone = render_page(page, 1, 72);
+        ASSERT_GT(alone.width, 0);
+        // At 72 dpi a point is a pixel: a landscape thumbnail of the first row
+        // spans x 31 to 116 (one column pitch, 99.2, further each) and y 53 to 117.
+        const int x = 73 + static_cast<int>(i * 99.2), y = 85;
+        for (const auto& [reader, raster] : {std::pair<const char*, const Raster&>{"poppler", poppler},
+                                              {"Ghostscript", gs}, {"pdf.js", pdfjs}})
+            for (int c = 0; c < 3; ++c)
+                EXPECT_NEAR(raster.at(x, y, c), alone.at(alone.width / 2, alone.height / 2, c), 6)
+                    << reader << ", channel " << c;
+    }
+}
+
 TEST(IndexProgramTest, ThumbnailsKeepTheirShapeAndOrderByCodeUnits) {
     TempDir dir;
     const std::string folder = dir / "mixed";
