@@ -3,19 +3,12 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "hostile_jpeg.h"
+
 namespace {
 
 constexpr int kQuantStep = 8;  // with a DC step of 8, a block's DC coefficient is its sample - 128
 constexpr int kDcCodeLength = 4;  // DC table: sizes 0 to 11, each a 4-bit code equal to the size
-
-void segment(std::string& out, unsigned char code, const std::string& body) {
-    out += '\xFF';
-    out += static_cast<char>(code);
-    const std::size_t length = body.size() + 2;
-    out += static_cast<char>(length >> 8);
-    out += static_cast<char>(length & 0xFF);
-    out += body;
-}
 
 // Entropy-coded bits, most significant first, with 0xFF bytes stuffed.
 struct BitWriter {
@@ -55,15 +48,15 @@ unsigned char clamp(double value) {
 std::string flat_jpeg(const FlatJpeg& b) {
     const int n = static_cast<int>(b.values.size());
     std::string out = "\xFF\xD8";
-    if (b.jfif) segment(out, 0xE0, std::string("JFIF\0\x01\x01\0\0\x01\0\x01\0\0", 14));
+    if (b.jfif) append_jpeg_segment(out, 0xE0, std::string("JFIF\0\x01\x01\0\0\x01\0\x01\0\0", 14));
     if (b.adobe_transform >= 0)
-        segment(out, 0xEE, std::string("Adobe\0\x64\0\0\0\0", 11) + static_cast<char>(b.adobe_transform));
-    segment(out, 0xDB, std::string(1, '\0') + std::string(64, static_cast<char>(kQuantStep)));
+        append_jpeg_segment(out, 0xEE, std::string("Adobe\0\x64\0\0\0\0", 11) + static_cast<char>(b.adobe_transform));
+    append_jpeg_segment(out, 0xDB, std::string(1, '\0') + std::string(64, static_cast<char>(kQuantStep)));
     std::string dc(1, '\0');  // class 0, slot 0
     for (int length = 1; length <= 16; ++length) dc += static_cast<char>(length == kDcCodeLength ? 12 : 0);
     for (int symbol = 0; symbol < 12; ++symbol) dc += static_cast<char>(symbol);
-    segment(out, 0xC4, dc);
-    if (!b.progressive) segment(out, 0xC4, std::string("\x10\x01", 2) + std::string(15, '\0') + '\0');  // EOB only
+    append_jpeg_segment(out, 0xC4, dc);
+    if (!b.progressive) append_jpeg_segment(out, 0xC4, std::string("\x10\x01", 2) + std::string(15, '\0') + '\0');  // EOB only
     std::string frame;
     frame += '\x08';
     frame += static_cast<char>(b.height >> 8);
@@ -76,7 +69,7 @@ std::string flat_jpeg(const FlatJpeg& b) {
         frame += '\x11';
         frame += '\0';
     }
-    segment(out, b.progressive ? 0xC2 : 0xC0, frame);
+    append_jpeg_segment(out, b.progressive ? 0xC2 : 0xC0, frame);
     std::string scan;
     scan += static_cast<char>(n);
     for (int c = 0; c < n; ++c) {
@@ -86,7 +79,7 @@ std::string flat_jpeg(const FlatJpeg& b) {
     scan += '\0';                                  // Ss
     scan += static_cast<char>(b.progressive ? 0 : 63);  // Se
     scan += '\0';                                  // Ah, Al
-    segment(out, 0xDA, scan);
+    append_jpeg_segment(out, 0xDA, scan);
     BitWriter bits;
     const int blocks = ((b.width + 7) / 8) * ((b.height + 7) / 8);
     for (int block = 0; block < blocks; ++block)

@@ -1,8 +1,6 @@
 #include "hostile_jpeg.h"
 
-namespace {
-
-void segment(std::string& out, unsigned char code, const std::string& body) {
+void append_jpeg_segment(std::string& out, unsigned char code, const std::string& body) {
     out += '\xFF';
     out += static_cast<char>(code);
     const std::size_t length = body.size() + 2;
@@ -11,16 +9,14 @@ void segment(std::string& out, unsigned char code, const std::string& body) {
     out += body;
 }
 
-}  // namespace
-
 std::string hostile_jpeg(const HostileJpeg& b) {
     std::string out = "\xFF\xD8";
-    segment(out, 0xDB, std::string(1, '\0') + std::string(64, '\x08'));  // quantization: DC step 8
+    append_jpeg_segment(out, 0xDB, std::string(1, '\0') + std::string(64, '\x08'));  // quantization: DC step 8
     std::string dht(1, '\0');
     dht += static_cast<char>(b.dc_codes_of_length_1);
     dht += std::string(15, '\0');
     for (int i = 0; i < b.dc_codes_of_length_1; ++i) dht += static_cast<char>(i);
-    segment(out, 0xC4, dht);
+    append_jpeg_segment(out, 0xC4, dht);
     std::string sof;
     sof += static_cast<char>(b.precision);
     sof += static_cast<char>(b.height >> 8);
@@ -33,7 +29,7 @@ std::string hostile_jpeg(const HostileJpeg& b) {
         sof += static_cast<char>(c == 0 ? b.sampling : 0x11);
         sof += '\0';
     }
-    segment(out, b.frame, sof);
+    append_jpeg_segment(out, b.frame, sof);
     if (b.scan) {
         std::string sos;
         sos += static_cast<char>(b.scan_components);
@@ -44,13 +40,13 @@ std::string hostile_jpeg(const HostileJpeg& b) {
         sos += static_cast<char>(b.ss);
         sos += static_cast<char>(b.se);
         sos += static_cast<char>(b.ah << 4);
-        segment(out, 0xDA, sos);
+        append_jpeg_segment(out, 0xDA, sos);
         const int h = b.sampling >> 4, v = b.sampling & 0x0F;
         const long long mcus = static_cast<long long>((b.width + 8 * h - 1) / (8 * h)) * ((b.height + 8 * v - 1) / (8 * v));
         const long long bits = mcus * (h * v + b.components - 1);
         out += std::string(b.data_bytes != 0 ? b.data_bytes : static_cast<std::size_t>((bits + 7) / 8), static_cast<char>(b.dc_data));
         for (int i = 0; i < b.later_scans; ++i) {
-            segment(out, 0xDA, std::string("\x01\x01\x00\x01\x05\x10", 6));  // a refinement of the first AC band
+            append_jpeg_segment(out, 0xDA, std::string("\x01\x01\x00\x01\x05\x10", 6));  // a refinement of the first AC band
             out += '\0';
         }
     }

@@ -7,6 +7,9 @@
 #include <cstddef>
 #include <string>
 
+// Appends a marker segment: 0xFF, `code`, the length and `body`.
+void append_jpeg_segment(std::string& out, unsigned char code, const std::string& body);
+
 struct HostileJpeg {
     unsigned char frame = 0xC2;  // progressive
     int precision = 8;
