@@ -6,6 +6,7 @@
 #include "chart_geometry.h"
 #include "pdfwriter/ansi_text.h"
 #include "pdfwriter/content_text.h"
+#include "pdfwriter/gothic_metrics.h"
 #include "pdfwriter/limits.h"
 
 namespace {
@@ -30,6 +31,15 @@ TextMeasure measure(const char16_t* text) {
     for (; *text; ++text, ++m.units)
         if (*text >= 0x100) m.wide = 1;
     return m;
+}
+
+// Japanese text in the Gothic font's codes, recorded for its /ToUnicode CMap;
+// other text as Helvetica has always been given it.
+void shown_text(char* escaped, const char16_t* text, const TextMeasure& m) {
+    if (m.wide)
+        pdf_escape_gothic(escaped, text);
+    else
+        pdf_escape_ansi(escaped, text);
 }
 
 void append_slices(std::string& out, const ChartData& data, int items, double cx, double cy) {
@@ -66,9 +76,9 @@ void append_texts(std::string& out, const ChartData& data, int items, double cx,
                cy + kValueRadius * s - kTextDrop, static_cast<int>(v + 0.5));
 
         const TextMeasure m = measure(data.labels[i]);
-        const double w = m.units * kNarrowUnitWidth * (m.wide ? 2 : 1);
+        shown_text(escaped, data.labels[i], m);
+        const double w = m.wide ? gothic_literal_width(escaped) * kLabelSize / 1000.0 : m.units * kNarrowUnitWidth;
         const double x = label_x(cx + kLabelRadius * c, c, w, page_width);
-        pdf_escape_ansi(escaped, data.labels[i]);
         content_append(out, "BT /F%d 16 Tf 0 g %.2f %.2f Td (%s) Tj ET\r", m.wide, x, cy + kLabelRadius * s - kTextDrop,
                escaped);
     }
@@ -87,8 +97,9 @@ std::string chart_content(const ChartData& data, double page_width, double page_
 
     char escaped[kAnsiEscapedBuffer];
     const TextMeasure m = measure(data.title());
-    const double half_width = m.units * kNarrowTitleHalfWidth * (m.wide ? 2 : 1);
-    pdf_escape_ansi(escaped, data.title());
+    shown_text(escaped, data.title(), m);
+    const double half_width =
+        m.wide ? gothic_literal_width(escaped) * kTitleSize / 2000.0 : m.units * kNarrowTitleHalfWidth;
     content_append(out, "BT /F%d 20 Tf %.2f %.2f Td (%s) Tj ET\r", m.wide, cx - half_width, cy + kTitleRise, escaped);
     return out;
 }

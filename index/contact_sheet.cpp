@@ -7,6 +7,7 @@
 #include "pdfwriter/content_text.h"
 #include "pdfwriter/exif.h"
 #include "pdfwriter/gothic_metrics.h"
+#include "pdfwriter/helvetica_metrics.h"
 #include "pdfwriter/image_placement.h"
 #include "pdfwriter/limits.h"
 
@@ -45,7 +46,8 @@ Thumbnail thumbnail_at(const SheetGrid& grid, int number, double w, double h) {
     return place_thumbnail(grid, on_page / columns, on_page % columns, w, h);
 }
 
-void append_thumbnail(std::string& out, const Thumbnail& t, int number, int orientation, const char* caption) {
+void append_thumbnail(std::string& out, const Thumbnail& t, int number, int orientation, const char* caption,
+                      CaptionFont font) {
     char drawing[kDrawingBuffer];
     if (format_image_drawing(drawing, sizeof drawing, number, orientation, ImageRect{t.x, t.y, t.width, t.height},
                              false) < 0)
@@ -55,9 +57,11 @@ void append_thumbnail(std::string& out, const Thumbnail& t, int number, int orie
     // column: squeezed to the room left in the box when it is wider, and
     // clipped to the box, so that it never runs into the next one.
     const double room = t.box_left + kThumbnailBox - t.x;
-    const double natural = gothic_literal_width(caption) * kCaptionSize / 1000.0;
-    content_append(out, "q %.2f %.2f %.2f %.2f re W n BT /F0 %d Tf ", t.box_left, t.y - kCaptionDrop - kCaptionDescent,
-                  kThumbnailBox, kCaptionDrop, kCaptionSize);
+    const bool latin = font == CaptionFont::latin;
+    const int width = latin ? helvetica_literal_width(caption) : gothic_literal_width(caption);
+    const double natural = width * kCaptionSize / 1000.0;
+    content_append(out, "q %.2f %.2f %.2f %.2f re W n BT /F%d %d Tf ", t.box_left, t.y - kCaptionDrop - kCaptionDescent,
+                  kThumbnailBox, kCaptionDrop, static_cast<int>(font), kCaptionSize);
     if (natural > room) content_append(out, "%.2f Tz ", 100.0 * room / natural);
     content_append(out, "%.2f %.2f Td (%s) Tj ET Q\r", t.x, t.y - kCaptionDrop, caption);
 }
@@ -77,9 +81,15 @@ std::string sheet_page_content(const SheetGrid& grid, const PageEntry* images, c
             for (; image.name[k] != 0 && k + 1 < kPageNameUnits; ++k)
                 shown[k] = image.name[k] < 0x20 || image.name[k] == 0x7F ? u'?' : image.name[k];
             shown[k] = 0;
-            pdf_escape_ansi(caption, shown);
+            // A name within Latin-1 is set in Helvetica, which every reader has;
+            // others in the Japanese font.
+            const CaptionFont font = is_latin_text(shown) ? CaptionFont::latin : CaptionFont::gothic;
+            if (font == CaptionFont::latin)
+                pdf_escape_latin(caption, shown);
+            else
+                pdf_escape_gothic(caption, shown);
             append_thumbnail(out, place_thumbnail(grid, r, c, image.width, image.height), j,
-                             orientations ? orientations[j] : kOrientationUpright, caption);
+                             orientations ? orientations[j] : kOrientationUpright, caption, font);
         }
     }
     return out;

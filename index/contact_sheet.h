@@ -44,9 +44,14 @@ Thumbnail place_thumbnail(const SheetGrid& grid, int row, int column, double w, 
 // Where image `number` of the sorted table goes on its page.
 Thumbnail thumbnail_at(const SheetGrid& grid, int number, double w, double h);
 
+// The sheet's fonts by resource number: /F0 the Japanese font, /F1 Helvetica.
+enum class CaptionFont { gothic = 0, latin = 1 };
+
 // Appends the drawing of image `number`, upright by its Exif `orientation`, and
-// its caption (already escaped for a literal string, in the ANSI code page).
-void append_thumbnail(std::string& out, const Thumbnail& thumbnail, int number, int orientation, const char* caption);
+// its caption, already escaped for a literal string in `font`'s encoding
+// (pdf_escape_gothic or pdf_escape_latin) and measured with its widths.
+void append_thumbnail(std::string& out, const Thumbnail& thumbnail, int number, int orientation, const char* caption,
+                      CaptionFont font);
 
 // The content of the page that starts with image `first` of the sorted table:
 // the next per_page images, row by row, left to right. `orientations` (may be

@@ -250,3 +250,33 @@ TEST(CircleProgramTest, AnyContentGivesAValidChart) {
 }
 
 }  // namespace
+
+// Japanese labels and title copy as they read, through the font's /ToUnicode
+// CMap; Latin digits in a Japanese title take their proportional widths.
+TEST(CircleProgramTest, ReadersExtractJapaneseTextAsItIsShown) {
+    TempDir dir;
+    // Title "2026年_売上", labels "東京〜大阪" (wave dash), "a_b～" and "North".
+    const std::string title = "2026\xE5\xB9\xB4_\xE5\xA3\xB2\xE4\xB8\x8A";
+    ASSERT_TRUE(write_file(dir / "chart.txt", title + "\n\xE6\x9D\xB1\xE4\xBA\xAC\xE3\x80\x9C\xE5\xA4\xA7\xE9\x98\xAA\n40\n"
+                                              "a_b\xEF\xBD\x9E\n30\nNorth\n30\n"));
+    const RunResult run = run_circle({dir / "chart.txt"});
+    EXPECT_TRUE(error_lines(run).empty()) << run.err;
+    const std::string path = dir / "chart.pdf";
+    ASSERT_TRUE(PassesIndependentReaders(path));
+    const std::string pdf = read_file(path);
+    EXPECT_NE(pdf_object_text(pdf, 4).find("/ToUnicode 10 0 R"), std::string::npos) << pdf_object_text(pdf, 4);
+    EXPECT_NE(pdf_object_text(pdf, 5).find("/W [ 1 ["), std::string::npos) << pdf_object_text(pdf, 5);
+    EXPECT_EQ(pdf_trailer_size(pdf), 11);
+    // The title's half width: "2026" 4 x 630, "_" 500, three kanji 3000, at 20 pt.
+    const std::string content = pdf_stream_data(pdf_object_text(pdf, 9));
+    EXPECT_NE(content.find("BT /F1 20 Tf 90.04 332.60 Td (2026"), std::string::npos) << content;
+    const std::vector<std::string> expected = {
+        "2026\xE5\xB9\xB4_\xE5\xA3\xB2\xE4\xB8\x8A", "\xE6\x9D\xB1\xE4\xBA\xAC\xEF\xBD\x9E\xE5\xA4\xA7\xE9\x98\xAA",
+        "a_b\xEF\xBD\x9E", "North"};
+    const RunResult poppler = run_command({"pdftotext", path, "-"});
+    const RunResult mupdf = run_command({"mutool", "draw", "-q", "-F", "txt", "-o", "-", path});
+    for (const RunResult* reader : {&poppler, &mupdf})
+        for (const std::string& text : expected)
+            EXPECT_NE(reader->out.find(text), std::string::npos)
+                << (reader == &poppler ? "pdftotext" : "mutool") << " lacks " << text << " in:\n" << reader->out;
+}

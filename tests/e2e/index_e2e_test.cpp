@@ -555,3 +555,49 @@ TEST_F(IndexSheetTest, TheSheetIsNoDocumentToTakeApart) {
 }
 
 }  // namespace
+
+namespace {
+
+// The page's text as a reader extracts it: pdftotext, or mutool's text device.
+std::string extracted_text(const std::string& pdf, bool with_mutool) {
+    const RunResult run = with_mutool ? run_command({"mutool", "draw", "-q", "-F", "txt", "-o", "-", pdf})
+                                      : run_command({"pdftotext", pdf, "-"});
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    return run.out;
+}
+
+}  // namespace
+
+// Every caption copies as it reads: the Japanese font's codes map back through
+// its /ToUnicode CMap, Latin-1 names come from Helvetica's own encoding, and a
+// wave dash typed on Linux is shown, and given back, as the code page's ～.
+TEST(IndexProgramTest, ReadersExtractEveryCaptionAsItIsShown) {
+    TempDir dir;
+    const std::string folder = dir / "names";
+    std::filesystem::create_directories(folder);
+    const std::vector<std::pair<std::string, std::string>> names = {
+        {"IMG_0001.jpg", "IMG_0001.jpg"},
+        {"caf\xC3\xA9.jpg", "caf\xC3\xA9.jpg"},                      // café
+        {"\xE6\x9D\xB1\xE4\xBA\xAC\xE3\x80\x9C\xE5\xA4\xA7\xE9\x98\xAA.jpg",   // 東京〜大阪
+         "\xE6\x9D\xB1\xE4\xBA\xAC\xEF\xBD\x9E\xE5\xA4\xA7\xE9\x98\xAA.jpg"},  // 東京～大阪
+        {"\xE5\x86\x99\xE7\x9C\x9F_\xEF\xBD\x9E" "1.jpg", "\xE5\x86\x99\xE7\x9C\x9F_\xEF\xBD\x9E" "1.jpg"},  // 写真_～1
+    };
+    for (const auto& name : names) add_photo(folder + "/" + name.first);
+    const RunResult run = run_index({folder});
+    EXPECT_TRUE(error_lines(run).empty()) << run.err;
+    const std::string path = folder + "/index.pdf";
+    ASSERT_TRUE(PassesIndependentReaders(path));
+    const std::string pdf = read_file(path);
+    // Nothing before them renumbered: fonts 3-5, tree 6, profile 7, page 8,
+    // content 9, images 10-13, links 14-17, then the CMap and Helvetica.
+    EXPECT_NE(pdf_object_text(pdf, 3).find("/ToUnicode 18 0 R"), std::string::npos) << pdf_object_text(pdf, 3);
+    EXPECT_NE(pdf_object_text(pdf, 6).find("/Font << /F0 3 0 R /F1 19 0 R >>"), std::string::npos);
+    EXPECT_NE(pdf_object_text(pdf, 19).find("/BaseFont /Helvetica"), std::string::npos);
+    EXPECT_EQ(pdf_trailer_size(pdf), 20);
+    for (bool mutool : {false, true}) {
+        const std::string text = extracted_text(path, mutool);
+        for (const auto& name : names)
+            EXPECT_NE(text.find(name.second), std::string::npos)
+                << (mutool ? "mutool" : "pdftotext") << " lacks " << name.second << " in:\n" << text;
+    }
+}

@@ -8,6 +8,7 @@
 
 #include "index/contact_sheet.h"
 #include "pdfwriter/gothic_metrics.h"
+#include "pdfwriter/helvetica_metrics.h"
 #include "tests/support/files.h"
 
 namespace {
@@ -86,12 +87,12 @@ TEST(ContactSheetTest, ColumnsOfLandscapeImages) {
 TEST(ContactSheetTest, ThumbnailCommandOfAPortraitPhoto) {
     const SheetGrid grid = sheet_grid(kSheetWidth, kSheetHeight, 13);
     std::string out;
-    append_thumbnail(out, place_thumbnail(grid, 1, 4, 480, 640), 12, 1, "IMG_0012.JPG");
+    append_thumbnail(out, place_thumbnail(grid, 1, 4, 480, 640), 12, 1, "IMG_0012.JPG", CaptionFont::latin);
     // The caption is clipped to column 4's box (from 428.03, 3 cm wide) and fits
-    // without squeezing.
+    // without squeezing; a Latin name is set in Helvetica, /F1.
     EXPECT_EQ(out,
               "q 63.78 0 0 85.04 438.66 372.05 cm /Im12 Do Q\r"
-              "q 428.03 358.05 85.04 12.00 re W n BT /F0 6 Tf 438.66 360.05 Td (IMG_0012.JPG) Tj ET Q\r");
+              "q 428.03 358.05 85.04 12.00 re W n BT /F1 6 Tf 438.66 360.05 Td (IMG_0012.JPG) Tj ET Q\r");
 }
 
 TEST(ContactSheetTest, CaptionsWiderThanTheirColumnAreSqueezedIntoIt) {
@@ -99,17 +100,30 @@ TEST(ContactSheetTest, CaptionsWiderThanTheirColumnAreSqueezedIntoIt) {
     struct Case {
         const char* name;
         double w, h;
+        CaptionFont font;
         bool squeezed;
     };
     const Case cases[] = {
-        {"IMG_20240101_120001.jpg", 4, 3, false},  // a camera's name fits a landscape column
-        {"IMG_20240101_120001_HDR_PANORAMA_final_version.jpg", 4, 3, true},
-        {"IMG_20240101_120001.jpg", 3, 4, true},  // from a portrait picture's edge less room is left
+        // A camera's name fits a landscape column in either font.
+        {"IMG_20240101_120001.jpg", 4, 3, CaptionFont::latin, false},
+        {"IMG_20240101_120001.jpg", 4, 3, CaptionFont::gothic, false},
+        {"IMG_20240101_120001_HDR_PANORAMA_final_version.jpg", 4, 3, CaptionFont::latin, true},
+        {"IMG_20240101_120001_HDR_PANORAMA_final_version.jpg", 4, 3, CaptionFont::gothic, true},
+        // From a portrait picture's edge less room is left: enough for Helvetica's
+        // narrower digits, not for the Gothic font's.
+        {"IMG_20240101_120001.jpg", 3, 4, CaptionFont::latin, false},
+        {"IMG_20240101_120001.jpg", 3, 4, CaptionFont::gothic, true},
+        // Each font by its own widths: sixty i (222 in Helvetica, 270 in the
+        // Gothic font) take 79.92 points of the column's 85.04 in one, 97.20 in the other.
+        {"iiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiii", 4, 3, CaptionFont::latin, false},
+        {"iiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiii", 4, 3, CaptionFont::gothic, true},
     };
     for (const Case& c : cases) {
         std::string out;
         const Thumbnail t = place_thumbnail(grid, 0, 1, c.w, c.h);
-        append_thumbnail(out, t, 0, 1, c.name);
+        append_thumbnail(out, t, 0, 1, c.name, c.font);
+        const bool latin = c.font == CaptionFont::latin;
+        EXPECT_NE(out.find(latin ? "BT /F1 6 Tf" : "BT /F0 6 Tf"), std::string::npos) << out;
         const std::size_t tz = out.find(" Tz ");
         EXPECT_EQ(tz != std::string::npos, c.squeezed) << c.name << ": " << out;
         if (tz == std::string::npos) continue;
@@ -117,7 +131,8 @@ TEST(ContactSheetTest, CaptionsWiderThanTheirColumnAreSqueezedIntoIt) {
         // natural width (6 pt text at the font's widths) is the room left.
         const double scale = std::atof(out.c_str() + out.rfind(' ', tz - 1) + 1) / 100.0;
         const double room = t.box_left + kThumbnailBox - t.x;
-        const double natural = gothic_literal_width(c.name) * 6.0 / 1000.0;
+        const double natural =
+            (latin ? helvetica_literal_width(c.name) : gothic_literal_width(c.name)) * 6.0 / 1000.0;
         EXPECT_NEAR(scale * natural, room, 0.01) << c.name;
     }
 }
@@ -136,7 +151,7 @@ TEST(ContactSheetTest, PagesTakeFortyImagesEachInTableOrder) {
     const std::string second = sheet_page_content(grid, images.data(), nullptr, 41, 40);
     EXPECT_EQ(second,
               "q 85.04 0 0 63.78 31.18 478.35 cm /Im40 Do Q\r"
-              "q 31.18 464.35 85.04 12.00 re W n BT /F0 6 Tf 31.18 466.35 Td (p0.jpg) Tj ET Q\r");
+              "q 31.18 464.35 85.04 12.00 re W n BT /F1 6 Tf 31.18 466.35 Td (p0.jpg) Tj ET Q\r");
 }
 
 TEST(ContactSheetTest, CaptionsAreEscapedAndLongOnesAreWrittenWhole) {
@@ -163,3 +178,17 @@ TEST(ContactSheetTest, CaptionsAreEscapedAndLongOnesAreWrittenWhole) {
 }
 
 }  // namespace
+
+TEST(ContactSheetTest, LatinNamesAreSetInHelveticaAndJapaneseOnesInTheGothicFont) {
+    const SheetGrid grid = sheet_grid(kSheetWidth, kSheetHeight, 4);
+    std::vector<PageEntry> images = {entry(4, 3, u"caf\u00E9.jpg"), entry(4, 3, u"\u6771\u4EAC\u301C\u5927\u962A.jpg"),
+                                     entry(4, 3, u"a\u0085b.jpg"), entry(4, 3, u"\u00A3_\u5199.jpg")};
+    const std::string content = sheet_page_content(grid, images.data(), nullptr, 4, 0);
+    const char* expected[] = {
+        "BT /F1 6 Tf 31.18 466.35 Td (caf\xE9.jpg) Tj",                                      // WinAnsi byte
+        "BT /F0 6 Tf 130.39 466.35 Td (\x93\x8C\x8B\x9E\x81\x60\x91\xE5\x8D\xE3.jpg) Tj",  // the wave dash as ～
+        "BT /F1 6 Tf 229.61 466.35 Td (a?b.jpg) Tj",                                          // no glyph for U+0085
+        "BT /F0 6 Tf 328.82 466.35 Td (\x81\x92_\x8E\xCA.jpg) Tj",                           // £ as ￡ beside 写
+    };
+    for (const char* e : expected) EXPECT_NE(content.find(e), std::string::npos) << e << "\nin\n" << content;
+}

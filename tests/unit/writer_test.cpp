@@ -41,6 +41,7 @@ int write_blank(const std::string& path, PdfDocumentSpec spec) {
     if (!pdf_begin_document(&spec)) return pdf_end_document() && 0;
     for (int i = 0; i < spec.page_count; ++i) pdf_write_stream_object("<< /Length %ld >>", "", 0);
     for (int i = 0; i < spec.image_count; ++i) pdf_write_stream_object(kGrayImage, "\x80", 1);
+    pdf_write_trailing_fonts();
     return pdf_end_document();
 }
 
@@ -109,17 +110,18 @@ TEST_F(WriterTest, ObjectPlanFollowsFontsProfileAndCounts) {
         int fonts;
         bool profile;
         int pages, images;
-        int tree, first_page, first_content, first_image, size;
+        int tree, first_page, first_content, first_image, to_unicode, size;
     } rows[] = {
-        {0, true, 1, 1, 3, 5, 6, 7, 8},
-        {0, false, 1, 1, 3, 4, 5, 6, 7},
-        {0, true, 1, 2, 3, 5, 6, 7, 9},
-        {0, true, 300, 300, 3, 5, 305, 605, 905},
-        {0, false, 4, 4, 3, 4, 8, 12, 16},
-        {FONT_HELVETICA, false, 1, 1, 4, 5, 6, 7, 8},
-        {FONT_HELVETICA | FONT_GOTHIC, false, 1, 0, 7, 8, 9, 10, 10},
-        {FONT_GOTHIC, true, 2, 41, 6, 8, 10, 12, 53},
-        {FONT_GOTHIC, false, 2, 41, 6, 7, 9, 11, 52},
+        {0, true, 1, 1, 3, 5, 6, 7, 0, 8},
+        {0, false, 1, 1, 3, 4, 5, 6, 0, 7},
+        {0, true, 1, 2, 3, 5, 6, 7, 0, 9},
+        {0, true, 300, 300, 3, 5, 305, 605, 0, 905},
+        {0, false, 4, 4, 3, 4, 8, 12, 0, 16},
+        {FONT_HELVETICA, false, 1, 1, 4, 5, 6, 7, 0, 8},
+        // The Gothic font's /ToUnicode CMap comes after everything else.
+        {FONT_HELVETICA | FONT_GOTHIC, false, 1, 0, 7, 8, 9, 10, 10, 11},
+        {FONT_GOTHIC, true, 2, 41, 6, 8, 10, 12, 53, 54},
+        {FONT_GOTHIC, false, 2, 41, 6, 7, 9, 11, 52, 53},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE("fonts " + std::to_string(r.fonts) + " pages " + std::to_string(r.pages) + " images " +
@@ -134,12 +136,73 @@ TEST_F(WriterTest, ObjectPlanFollowsFontsProfileAndCounts) {
         EXPECT_EQ(pdf_writer.first_page_object, r.first_page);
         EXPECT_EQ(pdf_writer.first_content_object, r.first_content);
         EXPECT_EQ(pdf_writer.first_image_object, r.first_image);
+        EXPECT_EQ(pdf_writer.to_unicode_object, r.to_unicode);
+        EXPECT_EQ(pdf_writer.trailing_helvetica_object, 0);
         EXPECT_EQ(pdf_writer.current_object, r.first_content) << "the skeleton ends with the last page object";
         for (int i = 0; i < spec.page_count; ++i) pdf_write_stream_object("<< /Length %ld >>", "", 0);
         for (int i = 0; i < spec.image_count; ++i) pdf_write_stream_object(kGrayImage, "\x80", 1);
+        pdf_write_trailing_fonts();
         ASSERT_EQ(pdf_end_document(), 1);
         EXPECT_EQ(verified_size(read_file(path)), r.size);
     }
+}
+
+TEST_F(WriterTest, TrailingFontsFollowTheProfilesAndRenumberNothing) {
+    // index's plan: two pages of five images with their links, two extra
+    // profiles, then the /ToUnicode CMap and the Helvetica /F1.
+    spec.page_count = 2;
+    spec.image_count = 5;
+    spec.annotation_count = 5;
+    spec.annotations_per_page = 4;
+    spec.font_flags = FONT_GOTHIC;
+    spec.extra_profile_count = 2;
+    spec.trailing_helvetica = 1;
+    ASSERT_EQ(pdf_begin_document(&spec), 1);
+    // Everything before them as without them: fonts 3-5, tree 6, pages 7-8,
+    // contents 9-10, images 11-15, links 16-20, profiles 21-22.
+    EXPECT_EQ(pdf_writer.pages_object, 6);
+    EXPECT_EQ(pdf_writer.first_image_object, 11);
+    EXPECT_EQ(pdf_writer.first_trailing_object, 21);
+    EXPECT_EQ(pdf_writer.to_unicode_object, 23);
+    EXPECT_EQ(pdf_writer.trailing_helvetica_object, 24);
+    for (int i = 0; i < 2; ++i) pdf_write_stream_object("<< /Length %ld >>", "", 0);
+    for (int i = 0; i < 5; ++i) pdf_write_stream_object(kGrayImage, "\x80", 1);
+    for (int i = 0; i < 5; ++i) pdf_write_file_link(10, 20, 30, 40, u"a.jpg");
+    for (int i = 0; i < 2; ++i) pdf_write_stream_object("<< /Length %ld >>", "", 0);
+    pdf_write_trailing_fonts();
+    ASSERT_EQ(pdf_end_document(), 1);
+    const std::string pdf = read_file(path);
+    EXPECT_EQ(verified_size(pdf), 25);
+    EXPECT_NE(pdf.find("/DescendantFonts [ 4 0 R ]\r/ToUnicode 23 0 R\r>>"), std::string::npos);
+    EXPECT_NE(pdf.find("/Font << /F0 3 0 R /F1 24 0 R >>"), std::string::npos);
+    EXPECT_NE(pdf.find("24 0 obj\r<<\r/Type /Font\r/Subtype /Type1\r/BaseFont /Helvetica\r/Encoding /WinAnsiEncoding\r>>"
+                       "\rendobj\r"),
+              std::string::npos);
+    EXPECT_TRUE(PassesIndependentReaders(path));
+
+    // A trailing Helvetica is only for the Gothic font alone: beside a leading
+    // Helvetica it is not planned.
+    spec.font_flags = FONT_HELVETICA | FONT_GOTHIC;
+    ASSERT_EQ(pdf_begin_document(&spec), 1);
+    EXPECT_EQ(pdf_writer.trailing_helvetica_object, 0);
+    pdf_end_document();
+}
+
+TEST_F(WriterTest, TrailingFontsMustBeWrittenWhereTheyArePlanned) {
+    spec.font_flags = FONT_GOTHIC;
+    spec.trailing_helvetica = 1;
+    // Not written at all: the fonts would name missing objects.
+    ASSERT_EQ(pdf_begin_document(&spec), 1);
+    pdf_write_stream_object("<< /Length %ld >>", "", 0);
+    EXPECT_EQ(pdf_end_document(), 0);
+    EXPECT_FALSE(file_exists(path));
+    // Written one object late: they would be numbered other than named.
+    ASSERT_EQ(pdf_begin_document(&spec), 1);
+    pdf_write_stream_object("<< /Length %ld >>", "", 0);
+    pdf_write_stream_object("<< /Length %ld >>", "", 0);
+    pdf_write_trailing_fonts();
+    EXPECT_EQ(pdf_writer.ok, 0);
+    EXPECT_EQ(pdf_end_document(), 0);
 }
 
 TEST(TextString, EncodesUtf16BigEndianWithEscapes) {
@@ -181,9 +244,10 @@ TEST_F(WriterTest, LinkAnnotationsFollowTheImagesAndEachPageListsItsOwn) {
     // Objects: catalog, info, fonts 3-5, tree 6, pages 7-9, contents 10-12,
     // images 13-17, links 18-22.
     for (int i = 0; i < 5; ++i) pdf_write_file_link(10, 20, 30, 40, i == 4 ? u"写真 (1).jpg" : u"a.jpg");
+    pdf_write_trailing_fonts();  // the Gothic font's /ToUnicode CMap, 23
     ASSERT_EQ(pdf_end_document(), 1);
     const std::string pdf = read_file(path);
-    EXPECT_EQ(verified_size(pdf), 23);
+    EXPECT_EQ(verified_size(pdf), 24);
     EXPECT_TRUE(PassesIndependentReaders(path));
     EXPECT_NE(pdf.find("7 0 obj\r<<\r/Type /Page\r/Parent 6 0 R\r/Contents 10 0 R\r/MediaBox [ 0 0 100.00 200.00 ]\r"
                        "/Annots [ 18 0 R 19 0 R ]\r>>"),
@@ -326,6 +390,19 @@ TEST_F(WriterTest, ObjectTableAndFormatBufferAreNeverOverrun) {
         EXPECT_EQ(begun, extra == kMaxObjectTable - 2 - 903 ? 1 : 0) << extra << " profiles after the images";
         if (begun) {
             EXPECT_EQ(pdf_writer.first_trailing_object, 904);
+            pdf_end_document();
+        }
+    }
+    // The trailing fonts count as well: with the Gothic font (three objects
+    // more before the page tree) and a trailing Helvetica, two fewer profiles fit.
+    spec.font_flags = FONT_GOTHIC;
+    spec.trailing_helvetica = 1;
+    for (const int extra : {kMaxObjectTable - 2 - 906 - 2, kMaxObjectTable - 2 - 906 - 1}) {
+        spec.extra_profile_count = extra;
+        const int begun = pdf_begin_document(&spec);
+        EXPECT_EQ(begun, extra == kMaxObjectTable - 2 - 906 - 2 ? 1 : 0) << extra << " profiles and two fonts after";
+        if (begun) {
+            EXPECT_EQ(pdf_writer.trailing_helvetica_object, kMaxObjectTable - 2);
             pdf_end_document();
         }
     }
