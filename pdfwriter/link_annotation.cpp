@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "ansi_text.h"
-#include "limits.h"
 #include "platform/platform.h"
 #include "writer.h"
 
@@ -30,21 +29,18 @@ int pdf_write_file_link(double x0, double y0, double x1, double y1, const char16
     pdf_begin_object();
     pdf_printf("<<\r/Type /Annot\r/Subtype /Link\r/Rect [ %.2f %.2f %.2f %.2f ]\r/Border [ 0 0 0 ]\r", x0, y0, x1, y1);
     pdf_printf("/A << /S /Launch /F << /Type /Filespec /F (");
+    // A reader hands /F to the system as it stands: the bytes this system names
+    // the file by, whole, so that no two photos share one (a code page's '?'
+    // would name some other file on Linux).
+    const std::string bytes = plat::file_name_bytes(name);
+    std::vector<char> escaped(2 * bytes.size() + 1);
+    pdf_escape_literal(escaped.data(), bytes.c_str(), true);
+    pdf_write_bytes(escaped.data(), std::strlen(escaped.data()));
+    // /UF holds the name in Unicode for readers that know the key; no Unicode
+    // text names a file whose name is not UTF-8, so such a file has none.
     if (is_unicode_text(name)) {
-        // The file in the code page, as older readers take a file name; /UF holds
-        // it whole in Unicode for readers that know the key.
-        char escaped[kAnsiEscapedBuffer];
-        pdf_escape_ansi_name(escaped, name);
-        pdf_write_bytes(escaped, std::strlen(escaped));
         pdf_printf(") /UF (");
         pdf_write_text_string(name);
-    } else {
-        // No Unicode form names such a file: /F holds the very bytes the system
-        // names it by, and there is no /UF.
-        const std::string bytes = plat::utf16_to_utf8(name);
-        std::vector<char> escaped(2 * bytes.size() + 1);
-        pdf_escape_literal(escaped.data(), bytes.c_str(), true);
-        pdf_write_bytes(escaped.data(), std::strlen(escaped.data()));
     }
     pdf_printf(") >> >>\r>>");
     pdf_end_object();

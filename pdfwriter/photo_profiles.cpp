@@ -13,9 +13,10 @@ namespace {
 constexpr std::uint64_t kFnvOffset = 14695981039346656037ull;
 constexpr std::uint64_t kFnvPrime = 1099511628211ull;
 
-// The data profile for a photo of `components` without a profile of its own.
+// The data profile for grey (1) or CMYK (4) photos without one of their own,
+// or null when the data folder has none of that colour space.
 const unsigned char* data_profile_for(const DataProfiles& data, int components) {
-    const unsigned char* profile = components == 1 ? data.gray : components == 4 ? data.cmyk : nullptr;
+    const unsigned char* profile = components == 1 ? data.gray : data.cmyk;
     return icc_components(profile) == components ? profile : nullptr;
 }
 
@@ -40,15 +41,21 @@ ProfileKey profile_key(const unsigned char* profile) {
 ProfilePlan plan_photo_profiles(const PhotoFacts* facts, int count, const DataProfiles& data) {
     ProfilePlan plan;
     const ProfileKey page = profile_key(data.rgb);
+    const unsigned char* const gray = data_profile_for(data, 1);
+    const unsigned char* const cmyk = data_profile_for(data, 4);
+    const ProfileKey gray_key = profile_key(gray), cmyk_key = profile_key(cmyk);
     plan.stream_of.assign(static_cast<std::size_t>(count > 0 ? count : 0), -1);
     for (int i = 0; i < count; ++i) {
         const PhotoFacts& photo = facts[i];
         int& stream = plan.stream_of[static_cast<std::size_t>(i)];
+        // Its own profile, else the data folder's of its colour space; the
+        // page's stands in the document already (colour photos fall back on it).
         if (photo.profile.size != 0) {
-            // Its own profile; the page's already stands in the document.
             if (!(photo.profile == page)) stream = stream_for(plan, photo.profile, i, nullptr);
-        } else if (const unsigned char* fallback = data_profile_for(data, photo.components)) {
-            if (!(profile_key(fallback) == page)) stream = stream_for(plan, profile_key(fallback), -1, fallback);
+        } else if (photo.components == 1 && gray) {
+            stream = stream_for(plan, gray_key, -1, gray);
+        } else if (photo.components == 4 && cmyk) {
+            stream = stream_for(plan, cmyk_key, -1, cmyk);
         }
     }
     return plan;

@@ -199,6 +199,12 @@ std::u16string utf8_to_utf16(const std::string& text);
 std::string utf16_to_utf8(const std::u16string& text);
 std::string utf16_to_utf8(const char16_t* text);
 
+// The bytes the system names the file `name` by, as a program that takes a name
+// as bytes passes it to the system: UTF-8 on Linux (a lone surrogate
+// U+DC80..U+DCFF gives back its byte, so a name that is not UTF-8 comes back as
+// it is), the ANSI code page on Windows (a character it lacks becomes '?').
+std::string file_name_bytes(const char16_t* name);
+
 // Converts `text` (zero-terminated) with its terminating zero into the ANSI code
 // page in `out`: CP932 on Linux, the system's code page on Windows (CP932 on a
 // Japanese system). A character the code page cannot represent becomes '?',

@@ -465,6 +465,9 @@ std::size_t wide_to_ansi(const char16_t* text, char* out, std::size_t capacity) 
     }
 }
 
+// The very bytes every call here hands the kernel for the name.
+std::string file_name_bytes(const char16_t* name) { return native_path(name); }
+
 std::size_t ansi_to_wide(const char* bytes, std::size_t size, char16_t* out, std::size_t capacity) {
     iconv_t cd = converter(false);
     if (cd == reinterpret_cast<iconv_t>(-1)) return 0;

@@ -384,6 +384,14 @@ std::size_t wide_to_ansi(const char16_t* text, char* out, std::size_t capacity) 
     return written > 0 ? static_cast<std::size_t>(written) : 0;
 }
 
+// What the ANSI calls (CreateFileA and the like) take for the name.
+std::string file_name_bytes(const char16_t* name) {
+    std::string bytes(3 * wide_length(name) + 1, '\0');  // three bytes a unit even where the code page is UTF-8
+    const std::size_t written = wide_to_ansi(name, &bytes[0], bytes.size());
+    bytes.resize(written > 0 ? written - 1 : 0);
+    return bytes;
+}
+
 std::size_t ansi_to_wide(const char* bytes, std::size_t size, char16_t* out, std::size_t capacity) {
     if (size == 0) return 0;
     if (size > 0x7FFFFFFF || capacity == 0) return 0;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "tests/support/jpeg_fixture.h"
 #include "tests/support/pdf_check.h"
 #include "tests/support/pdf_objects.h"
+#include "tests/support/pdfjs.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
 
@@ -174,6 +176,24 @@ TEST(IndexProgramTest, ThumbnailsKeepTheirShapeAndOrderByCodeUnits) {
 // Each link leads to its own photo as an independent reader reads it back: a
 // line end in a name is escaped (a raw carriage return reads as a line feed),
 // and a name whose bytes are not UTF-8 is given by those very bytes.
+// pdf.js reads each caption whole from the Japanese font's Shift-JIS encoding
+// (90msp-RKSJ-H, through its character maps): ASCII, kanji and full-width signs.
+TEST(IndexProgramTest, PdfjsReadsEachCaptionWhole) {
+    TempDir dir;
+    const std::string folder = dir / "photos";
+    std::filesystem::create_directories(folder);
+    const std::vector<std::string> names = {"IMG_0001.jpg", utf8(u"写真.jpg"), utf8(u"東京\uff5e大阪.jpg")};
+    for (const std::string& name : names) add_photo(folder + "/" + name);
+    const RunResult run = run_index({folder});
+    ASSERT_TRUE(error_lines(run).empty()) << run.err;
+    std::string messages;
+    const std::vector<std::string> pages = pdfjs_page_texts(folder + "/index.pdf", &messages);
+    ASSERT_EQ(pages.size(), 1u) << "pdf.js said:\n" << messages;
+    EXPECT_TRUE(messages.empty()) << "pdf.js said:\n" << messages;
+    for (const std::string& name : names)
+        EXPECT_NE(pages[0].find(name), std::string::npos) << "no caption " << name << " in pdf.js's text:\n" << pages[0];
+}
+
 TEST(IndexProgramTest, EveryLinkNamesItsOwnPhoto) {
     TempDir dir;
     const std::string folder = dir / "odd names";
@@ -201,6 +221,70 @@ TEST(IndexProgramTest, EveryLinkNamesItsOwnPhoto) {
     std::sort(expected.begin(), expected.end());
     std::sort(reached.begin(), reached.end());
     EXPECT_EQ(reached, expected) << "each photo is reached by one link";
+}
+
+// Clicked in any reader, a thumbnail opens its own photo: /F holds the bytes
+// Linux names the photo by, /UF its name in Unicode, and each opens that photo
+// beside the sheet, also where the code page spells two names alike (é and a
+// real '?' are both "?.jpg" in CP932) or a name in other bytes (Ａ, the wave dash).
+TEST(IndexProgramTest, EachLinkOpensItsOwnPhotoByFAndByUF) {
+    TempDir dir;
+    const std::string folder = dir / "\xE5\x86\x99\xE7\x9C\x9F";  // 写真
+    const std::vector<std::string> names = {
+        "\xC3\xA9.jpg",                                                     // é
+        "?.jpg",
+        "\xEF\xBC\xA1.jpg",                                                // Ａ (U+FF21)
+        "\xE6\x9D\xB1\xE4\xBA\xAC\xE3\x80\x9C\xE5\xA4\xA7\xE9\x98\xAA.jpg",  // 東京〜大阪 (U+301C)
+        "\xE5\x86\x99\xE7\x9C\x9F (1).jpg",                             // 写真 (1): escaped delimiters
+    };
+    std::filesystem::create_directories(folder);
+    std::map<std::string, std::string> photos;  // each name's bytes, each photo its own size
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        add_photo(folder + "/" + names[i], 40 + 8 * static_cast<int>(i), 30);
+        photos[names[i]] = read_file(folder + "/" + names[i]);
+    }
+    // The photo a link's name opens beside the sheet, told by its bytes.
+    auto opened = [&](const std::string& name) {
+        const std::string bytes = read_file(folder + "/" + name);
+        for (const auto& photo : photos)
+            if (photo.second == bytes) return photo.first;
+        return std::string("no photo");
+    };
+    const RunResult run = run_index({folder});
+    EXPECT_TRUE(error_lines(run).empty()) << run.err;
+    const std::string sheet = folder + "/index.pdf";
+    ASSERT_TRUE(PassesIndependentReaders(sheet));
+
+    // The links are the sheet's last objects.
+    const int first_link = pdf_trailer_size(read_file(sheet)) - static_cast<int>(names.size());
+    const std::vector<LinkedFile> links = qpdf_link_files(sheet);
+    ASSERT_EQ(links.size(), names.size());
+    std::vector<std::string> reached;
+    for (std::size_t i = 0; i < links.size(); ++i) {
+        const LinkedFile& link = links[i];
+        const std::string object = std::to_string(first_link + static_cast<int>(i));
+        SCOPED_TRACE("object " + object + ", /F " + link.f);
+        // /UF is a text string in UTF-16BE that gives a photo's name.
+        const std::string uf = mutool_string(sheet, object + "/A/F/UF");
+        ASSERT_TRUE(uf.size() >= 2 && uf.size() % 2 == 0 && uf.compare(0, 2, "\xFE\xFF") == 0)
+            << "/UF is no UTF-16BE text string: " << uf;
+        std::u16string units;
+        for (std::size_t at = 2; at < uf.size(); at += 2) {
+            const auto high = static_cast<unsigned char>(uf[at]), low = static_cast<unsigned char>(uf[at + 1]);
+            units += static_cast<char16_t>((high << 8) | low);
+        }
+        const std::string name = utf8(units);
+        ASSERT_EQ(photos.count(name), 1u) << "/UF names no photo: " << name;
+        EXPECT_EQ(link.uf, name) << "qpdf reads /UF as another name";
+        EXPECT_EQ(opened(link.uf), name) << "what /UF opens";
+        EXPECT_EQ(mutool_string(sheet, object + "/A/F/F"), link.f) << "mutool reads other bytes in /F than qpdf";
+        EXPECT_EQ(opened(link.f), name) << "what /F opens";
+        reached.push_back(name);
+    }
+    std::vector<std::string> expected = names;
+    std::sort(expected.begin(), expected.end());
+    std::sort(reached.begin(), reached.end());
+    EXPECT_EQ(reached, expected) << "each photo has a link of its own";
 }
 
 TEST(IndexProgramTest, AtMostThreeHundredPhotosOnEightPages) {
@@ -362,14 +446,6 @@ int marked_pixels(const Raster& r, const Box& b) {
     return n;
 }
 
-Raster render_with_ghostscript(const std::string& pdf, int dpi, std::string* messages) {
-    TempDir scratch;
-    const RunResult r = run_command({"gs", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=ppmraw", "-r" + std::to_string(dpi),
-                                     "-o", scratch / "page.ppm", pdf});
-    *messages = r.out + r.err;
-    return r.exit_code == 0 ? read_ppm(read_file(scratch / "page.ppm")) : Raster{};
-}
-
 // The first page as pdftoppm, mutool and Ghostscript draw it; Ghostscript must
 // not complain.
 struct Render {
@@ -380,7 +456,7 @@ std::vector<Render> render_in_three(const std::string& path, int dpi) {
     std::string gs_messages;
     std::vector<Render> renders = {{"pdftoppm", render_page(path, 1, dpi)},
                                    {"mutool", render_page(path, 1, dpi, true)},
-                                   {"gs", render_with_ghostscript(path, dpi, &gs_messages)}};
+                                   {"gs", render_page_with_ghostscript(path, 1, dpi, &gs_messages)}};
     for (const char* complaint : {"rror", "arning", "****"})
         EXPECT_EQ(gs_messages.find(complaint), std::string::npos) << "gs said:\n" << gs_messages;
     return renders;

@@ -1,9 +1,11 @@
 // The Windows build end to end: each of the seven .exe runs under Wine on the
 // same inputs as the Linux build, named by Windows paths (drive Z:, backslashes),
 // and must write the same bytes. Only the two dates of the information
-// dictionary are masked; both runs share one zone. index's decoded thumbnails
-// are the one exception (libjpeg on Linux, the imaging component on Windows):
-// IndexSheetsDifferOnlyInDecodedThumbnails checks that and nothing more.
+// dictionary are masked; both runs share one zone. index's sheet is the one
+// exception: its decoded thumbnails (libjpeg on Linux, the imaging component on
+// Windows) and its links' /F for names beyond ASCII (UTF-8 on Linux, the code
+// page on Windows): IndexSheetsDifferOnlyInDecodedThumbnailsAndNameBytes checks
+// that and nothing more.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -277,9 +279,10 @@ double mean_difference(const TempDir& scratch, const std::string& a, const std::
 // index decodes a photo without a camera thumbnail and encodes its thumbnail
 // anew: with libjpeg on Linux, with the Windows Imaging Component on Windows,
 // whose decoders scale and whose encoders quantise differently. Those image
-// streams (and their /Length, and so the offsets after them) are the only
-// difference; a camera's own thumbnail is copied and stays the same.
-TEST(WindowsIndex, IndexSheetsDifferOnlyInDecodedThumbnails) {
+// streams (and their /Length, and so the offsets after them) and the bytes a
+// link names a photo by are the only differences; a camera's own thumbnail is
+// copied and stays the same.
+TEST(WindowsIndex, IndexSheetsDifferOnlyInDecodedThumbnailsAndNameBytes) {
     SKIP_WITHOUT_WINDOWS_BUILD();
     TempDir work;
     JpegOptions own;
@@ -318,6 +321,7 @@ TEST(WindowsIndex, IndexSheetsDifferOnlyInDecodedThumbnails) {
         << "the header";
     int decoded = 0;
     int copied = 0;
+    int renamed = 0;
     TempDir scratch;
     for (std::size_t i = 0; i < linux_objects.size(); ++i) {
         SCOPED_TRACE("object " + std::to_string(i + 1));
@@ -330,7 +334,16 @@ TEST(WindowsIndex, IndexSheetsDifferOnlyInDecodedThumbnails) {
             continue;
         }
         if (!image) {
-            EXPECT_TRUE(l == w) << first_difference(l, w);
+            // A link's /F names the photo as each system names files: in UTF-8
+            // on Linux, in the code page on Windows. Nothing else differs.
+            std::string expected = l;
+            const std::string linux_name = "/F (日本.jpg)";
+            const std::size_t at = expected.find(linux_name);
+            if (at != std::string::npos) {
+                expected.replace(at, linux_name.size(), "/F (\x93\xFA\x96\x7B.jpg)");
+                ++renamed;
+            }
+            EXPECT_TRUE(expected == w) << first_difference(expected, w);
             continue;
         }
         ++decoded;
@@ -341,6 +354,7 @@ TEST(WindowsIndex, IndexSheetsDifferOnlyInDecodedThumbnails) {
     }
     EXPECT_EQ(1, copied) << "the camera's thumbnail";
     EXPECT_EQ(3, decoded) << "the three photos without one";
+    EXPECT_EQ(1, renamed) << "the link to 日本.jpg";
     // After the objects: the cross-reference table (whose offsets follow the
     // lengths, and which qpdf checked above) and the same trailer.
     const auto trailer = [](const std::string& pdf) {

@@ -97,7 +97,10 @@ std::string make_jpeg(const JpegOptions& o) {
         for (int x = 0; x < o.width; ++x) {
             for (int c = 0; c < o.components; ++c) {
                 unsigned char v;
-                if (o.noise) {
+                const std::size_t at = (static_cast<std::size_t>(y) * o.width + x) * o.components + c;
+                if (!o.pixels.empty()) {
+                    v = at < o.pixels.size() ? o.pixels[at] : 0;
+                } else if (o.noise) {
                     state = state * 1103515245u + 12345u;
                     v = static_cast<unsigned char>(state >> 16);
                 } else if (o.grain > 0) {

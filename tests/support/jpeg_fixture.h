@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 struct JpegOptions {
     int width = 64;
@@ -17,6 +18,9 @@ struct JpegOptions {
     bool noise = false;         // random pixels (large files) instead of a smooth picture
     int grain = 0;              // > 0 (and no noise): a textured picture with grain of this amplitude
     bool full_chroma = false;   // 4:4:4 sampling instead of libjpeg's 4:2:0
+    // When not empty, the picture itself (width x height x components bytes,
+    // rows top to bottom) in place of a made-up one.
+    std::vector<unsigned char> pixels;
     unsigned seed = 1;
 };
 

@@ -141,8 +141,16 @@ std::vector<LinkedFile> qpdf_link_files(const std::string& pdf_path) {
     const char* script =
         "import json,sys\n"
         "d=json.load(sys.stdin)['qpdf'][1]\n"
+        // qpdf shows a string that is no UTF-16 as PDFDocEncoding text whenever
+        // that gives its bytes back: those bytes again, each one exactly.
+        "doc={0x2D8:0x18,0x2C7:0x19,0x2C6:0x1A,0x2D9:0x1B,0x2DD:0x1C,0x2DB:0x1D,0x2DA:0x1E,0x2DC:0x1F,\n"
+        "  0x2022:0x80,0x2020:0x81,0x2021:0x82,0x2026:0x83,0x2014:0x84,0x2013:0x85,0x192:0x86,0x2044:0x87,\n"
+        "  0x2039:0x88,0x203A:0x89,0x2212:0x8A,0x2030:0x8B,0x201E:0x8C,0x201C:0x8D,0x201D:0x8E,0x2018:0x8F,\n"
+        "  0x2019:0x90,0x201A:0x91,0x2122:0x92,0xFB01:0x93,0xFB02:0x94,0x141:0x95,0x152:0x96,0x160:0x97,\n"
+        "  0x178:0x98,0x17D:0x99,0x131:0x9A,0x142:0x9B,0x153:0x9C,0x161:0x9D,0x17E:0x9E,0xFFFD:0x9F,0x20AC:0xA0}\n"
         "def raw(s):\n"
-        "  return bytes.fromhex(s[2:]) if s.startswith('b:') else s[2:].encode('latin-1','replace')\n"
+        "  if s.startswith('b:'): return bytes.fromhex(s[2:])\n"
+        "  return bytes(doc[ord(c)] if ord(c) in doc else ord(c) for c in s[2:])\n"
         "for k in sorted(d, key=lambda k: int(k.split(':')[1].split()[0]) if k.startswith('obj:') else 0):\n"
         "  v=d[k].get('value') if isinstance(d[k],dict) else None\n"
         "  if not isinstance(v,dict) or v.get('/Subtype')!='/Link': continue\n"
@@ -153,6 +161,45 @@ std::vector<LinkedFile> qpdf_link_files(const std::string& pdf_path) {
     std::vector<LinkedFile> links;
     for (std::size_t i = 0; i + 1 < fields.size(); i += 2) links.push_back({fields[i], fields[i + 1]});
     return links;
+}
+
+std::string mutool_string(const std::string& pdf_path, const std::string& object_path) {
+    const std::string shown = trim(run_command({"mutool", "show", pdf_path, object_path}).out);
+    std::string bytes;
+    if (shown.size() >= 2 && shown.front() == '<' && shown.back() == '>') {
+        const std::string hex = shown.substr(1, shown.size() - 2);
+        for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+            bytes += static_cast<char>(std::strtol(hex.substr(i, 2).c_str(), nullptr, 16));
+        return bytes;
+    }
+    if (shown.size() < 2 || shown.front() != '(' || shown.back() != ')') return bytes;
+    // A literal string as mutool writes one: escapes for line ends, tabs and the
+    // delimiters, three octal digits for anything else it will not show raw.
+    const std::string body = shown.substr(1, shown.size() - 2);
+    for (std::size_t i = 0; i < body.size(); ++i) {
+        if (body[i] != '\\' || i + 1 == body.size()) {
+            bytes += body[i];
+            continue;
+        }
+        const char c = body[++i];
+        if (c >= '0' && c <= '7') {
+            int value = 0;
+            for (int digits = 0; digits < 3 && i < body.size() && body[i] >= '0' && body[i] <= '7'; ++digits, ++i)
+                value = value * 8 + (body[i] - '0');
+            --i;
+            bytes += static_cast<char>(value);
+            continue;
+        }
+        switch (c) {
+            case 'n': bytes += '\n'; break;
+            case 'r': bytes += '\r'; break;
+            case 't': bytes += '\t'; break;
+            case 'b': bytes += '\b'; break;
+            case 'f': bytes += '\f'; break;
+            default: bytes += c; break;  // a delimiter or the backslash itself
+        }
+    }
+    return bytes;
 }
 
 std::vector<std::string> qpdf_page_labels(const std::string& pdf_path) {
@@ -178,6 +225,16 @@ Raster render_page(const std::string& pdf_path, int page, int dpi, bool with_mut
                                      scratch / "page"});
     if (r.exit_code != 0) return raster;
     return read_ppm(read_file(out));
+}
+
+Raster render_page_with_ghostscript(const std::string& pdf_path, int page, int dpi, std::string* messages) {
+    TempDir scratch;
+    const std::string p = std::to_string(page);
+    const RunResult r = run_command({"gs", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=ppmraw",
+                                     "-r" + std::to_string(dpi), "-dFirstPage=" + p, "-dLastPage=" + p, "-o",
+                                     scratch / "page.ppm", pdf_path});
+    if (messages) *messages = r.out + r.err;
+    return r.exit_code == 0 ? read_ppm(read_file(scratch / "page.ppm")) : Raster{};
 }
 
 Raster read_ppm(const std::string& ppm) {

@@ -23,13 +23,15 @@ std::string pdfinfo_field(const std::string& pdf_path, const std::string& field)
 // The page labels as qpdf reads them, in page order (UTF-8).
 std::vector<std::string> qpdf_page_labels(const std::string& pdf_path);
 // The file each link annotation opens, as qpdf reads it, in object order: /F as
-// the bytes it holds (Latin-1 and ASCII names only: qpdf shows them decoded) and
-// /UF in UTF-8, empty when the link has none.
+// the very bytes it holds and /UF in UTF-8, empty when the link has none.
 struct LinkedFile {
     std::string f;
     std::string uf;
 };
 std::vector<LinkedFile> qpdf_link_files(const std::string& pdf_path);
+// The bytes of the string that mutool finds at `object_path` (an object number
+// and the keys down to the string: "17/A/F/UF"); empty when it finds none.
+std::string mutool_string(const std::string& pdf_path, const std::string& object_path);
 // Renders page `page` (1-based) at `dpi` with pdftoppm into a PPM and returns it
 // as width, height and RGB bytes; width 0 when rendering failed.
 struct Raster {
@@ -41,5 +43,8 @@ struct Raster {
     }
 };
 Raster render_page(const std::string& pdf_path, int page, int dpi, bool with_mutool = false);
+// The same drawn by Ghostscript (with -dSAFER); `messages` (when given) receives
+// everything it printed.
+Raster render_page_with_ghostscript(const std::string& pdf_path, int page, int dpi, std::string* messages = nullptr);
 // A binary PPM (P6, 8 bits) as a raster; width 0 when it is none.
 Raster read_ppm(const std::string& ppm);

@@ -30,6 +30,34 @@ TEST(Utf8, FileWithInvalidNameOpensThroughTheLayer) {
     EXPECT_EQ(std::string(buffer, 5), "hello");
 }
 
+// A reader passes a link's file name to the kernel as it stands: the name's
+// UTF-8, never the code page's, and for a name that is not UTF-8 its very bytes.
+TEST(Utf8, AFileIsNamedByTheBytesTheKernelKnowsItBy) {
+    struct Case {
+        std::u16string name;
+        std::string bytes;
+    } cases[] = {
+        {u"\xE9.jpg", "\xC3\xA9.jpg"},                 // CP932 has no é: never "?.jpg"
+        {u"\xFF21.jpg", "\xEF\xBC\xA1.jpg"},           // Ａ, two bytes in CP932
+        {u"\x6771\x4EAC\x301C\x5927\x962A.jpg",       // 東京〜大阪: the wave dash as typed on Linux
+         "\xE6\x9D\xB1\xE4\xBA\xAC\xE3\x80\x9C\xE5\xA4\xA7\xE9\x98\xAA.jpg"},
+        {u"\xD83D\xDCF7 (1).jpg", "\xF0\x9F\x93\xB7 (1).jpg"},  // beyond the BMP: one character
+        {u"latin1 \xDCE9t\xDCE9.jpg", "latin1 \xE9t\xE9.jpg"},   // not UTF-8: its own bytes again
+        {u"?.jpg", "?.jpg"},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        EXPECT_EQ(plat::file_name_bytes(c.name.c_str()), c.bytes);
+        // Made through the layer, found by the C library under those bytes.
+        plat::File f;
+        ASSERT_TRUE(plat::file_open(f, (wide(dir.path()) + u"/" + c.name).c_str(), plat::OpenMode::create_new));
+        ASSERT_TRUE(plat::file_write(f, c.bytes.data(), c.bytes.size()));
+        ASSERT_TRUE(plat::file_close(f));
+        EXPECT_EQ(read_file(dir / plat::file_name_bytes(c.name.c_str())), c.bytes) << "another file, or none";
+    }
+}
+
 TEST(AnsiCodePage, IconvGivesOneQuestionMarkPerCharacterAndPerBadByte) {
     char out[16];
     ASSERT_GT(plat::wide_to_ansi(u"a\xD83D\xDE00" "b", out, sizeof out), 0u);  // an emoji: one character

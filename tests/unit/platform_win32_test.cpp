@@ -148,6 +148,47 @@ TEST(AnsiCodePage, ANameShiftJisCannotHoldIsStillOpenedAndListedWhole) {
     EXPECT_EQ(std::string(ansi), "caf?-?-?.jpg") << "on a page, each such character is a '?'";
 }
 
+// A reader passes a link's file name to the ANSI calls: the code page's bytes,
+// whole however long (a name cut short would name another file), and those
+// bytes reach the very file.
+TEST(AnsiCodePage, AFileIsNamedByItsCodePageBytesWhole) {
+    std::u16string long_name;  // 304 bytes: past 259
+    std::string long_bytes;
+    for (int i = 0; i < 150; ++i) {
+        long_name += u'\x65E5';
+        long_bytes += "\x93\xFA";
+    }
+    long_name += u".jpg";
+    long_bytes += ".jpg";
+    struct Case {
+        std::u16string name;
+        std::string bytes;
+        bool reachable;  // whether those bytes name the file
+    } cases[] = {
+        {u"\x65E5\x672C (1).jpg", "\x93\xFA\x96\x7B (1).jpg", true},
+        {u"\xFF21.jpg", "\x82\x60.jpg", true},
+        {u"\x8868.jpg", "\x95\x5C.jpg", true},  // a trail byte that is a backslash
+        {u"caf\xE9.jpg", "caf?.jpg", false},     // the code page lacks it: never a look-alike
+        {long_name, long_bytes, false},  // whole; too long a path beside the folder to create here
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(utf8(c.name));
+        EXPECT_EQ(plat::file_name_bytes(c.name.c_str()), c.bytes);
+        if (!c.reachable) continue;
+        write_file(dir / utf8(c.name), "photo " + c.bytes);
+        const std::string ansi_path = plat::file_name_bytes(wide(dir.path()).c_str()) + "\\" + c.bytes;
+        HANDLE file = CreateFileA(ansi_path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(file, INVALID_HANDLE_VALUE) << "the ANSI calls find no file by these bytes";
+        char read[64] = {};
+        DWORD got = 0;
+        EXPECT_TRUE(ReadFile(file, read, sizeof read, &got, nullptr));
+        CloseHandle(file);
+        EXPECT_EQ(std::string(read, got), "photo " + c.bytes) << "another file than the one named";
+    }
+}
+
 // ---- Paths -------------------------------------------------------------------
 
 TEST(Paths, DrivesAndBothSeparators) {

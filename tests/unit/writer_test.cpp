@@ -254,9 +254,10 @@ TEST_F(WriterTest, LinkAnnotationsFollowTheImagesAndEachPageListsItsOwn) {
               std::string::npos);
     EXPECT_NE(pdf.find("/Contents 12 0 R\r/MediaBox [ 0 0 100.00 200.00 ]\r/Annots [ 22 0 R ]\r>>"), std::string::npos);
     EXPECT_NE(pdf.find("22 0 obj\r<<\r/Type /Annot\r/Subtype /Link\r/Rect [ 10.00 20.00 30.00 40.00 ]\r/Border [ 0 0 0 ]\r"
-                       "/A << /S /Launch /F << /Type /Filespec /F (\x8E\xCA\x90^ \\(1\\).jpg) /UF (\xFE\xFF"),
+                       "/A << /S /Launch /F << /Type /Filespec "
+                       "/F (\xE5\x86\x99\xE7\x9C\x9F \\(1\\).jpg) /UF (\xFE\xFF"),
               std::string::npos)
-        << "the file in the code page, and whole in Unicode";
+        << "the file by the bytes Linux names it by (UTF-8), and whole in Unicode";
     // The Gothic font declares its Latin widths: "A" (CID 34) is 637/1000 wide.
     const std::size_t widths = pdf.find("/W [ 1 [ 270 298 ");
     ASSERT_NE(widths, std::string::npos);
