@@ -33,7 +33,7 @@ TextMeasure measure(const char16_t* text) {
     return m;
 }
 
-// Japanese text in the Gothic font's codes, recorded for its /ToUnicode CMap;
+// Japanese text in the Gothic font's codes (look-alikes the code page lacks taken to its own);
 // other text as Helvetica has always been given it.
 void shown_text(char* escaped, const char16_t* text, const TextMeasure& m) {
     if (m.wide)

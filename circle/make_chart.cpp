@@ -26,6 +26,5 @@ int make_chart(const char16_t* data_path, const char16_t* title, const char16_t*
 
     const std::string content = chart_content(data, page.width, page.height);
     pdf_write_stream_object("<< /Length %ld >>", content.data(), static_cast<long>(content.size()));
-    pdf_write_trailing_fonts();
     return pdf_end_document();
 }

@@ -3,7 +3,6 @@
 #include <cstddef>
 
 #include "platform/platform.h"
-#include "shown_codes.h"
 
 namespace {
 
@@ -36,8 +35,7 @@ char16_t code_page_counterpart(char16_t c) {
 
 // Converts as much of `text` as fits `capacity` bytes (zero included), one
 // character at a time, so that no double-byte character is ever cut in half.
-// For `shown` text each character is first taken to its code-page counterpart,
-// and each code is recorded with the character it shows.
+// For `shown` text each character is first taken to its code-page counterpart.
 std::size_t convert_whole_characters(const char16_t* text, char* out, std::size_t capacity, bool shown) {
     std::size_t used = 0;
     for (const char16_t* p = text; *p != 0;) {
@@ -48,12 +46,6 @@ std::size_t convert_whole_characters(const char16_t* text, char* out, std::size_
         char piece[8];
         const std::size_t produced = plat::wide_to_ansi(one, piece, sizeof piece);
         if (produced < 2 || used + produced > capacity) break;  // produced counts the zero
-        if (shown) {
-            // A character the code page lacks is shown as the '?' it became.
-            const bool lacking = produced == 2 && piece[0] == '?' && first != u'?';
-            shown_codes_note(reinterpret_cast<const unsigned char*>(piece), static_cast<int>(produced - 1),
-                             lacking || pair ? u'?' : first);
-        }
         for (std::size_t i = 0; i + 1 < produced; ++i) out[used++] = piece[i];
         p += units;
     }
@@ -96,12 +88,6 @@ char* pdf_escape_gothic(char* out, const char16_t* text) {
     char ansi[kAnsiBuffer];
     convert_whole_characters(text, ansi, sizeof ansi, true);
     return pdf_escape_literal(out, ansi, false);
-}
-
-bool is_latin_text(const char16_t* text) {
-    for (; *text != 0; ++text)
-        if (*text > 0xFF) return false;
-    return true;
 }
 
 char* pdf_escape_latin(char* out, const char16_t* text) {

@@ -18,11 +18,9 @@ char* pdf_escape_literal(char* out, const char* bytes, bool line_ends);
 // Text shown in the Japanese font (90msp-RKSJ-H): like pdf_escape_ansi, but
 // each character is first taken to its code-page counterpart where the JIS
 // mapping and the code page differ (U+301C wave dash to U+FF5E, and the like),
-// and every code written is recorded for the document's /ToUnicode CMap.
-// Only for text that is shown, never for a name that opens a file.
+// so that it shows its glyph rather than '?'. Only for text that is shown,
+// never for a name that opens a file.
 char* pdf_escape_gothic(char* out, const char16_t* text);
-// True when no character of `text` lies beyond U+00FF (Helvetica can show it).
-bool is_latin_text(const char16_t* text);
 // Text shown in Helvetica with /WinAnsiEncoding: each character below U+0100 is
 // its own byte; control characters, and any beyond U+00FF, become '?'. The
 // same room as pdf_escape_ansi. Returns `out`.

@@ -5,7 +5,6 @@
 #include <cstdlib>
 
 #include "gothic_metrics.h"
-#include "shown_codes.h"
 #include "platform/path.h"
 #include "writer.h"
 
@@ -83,8 +82,8 @@ void write_fonts(int font_flags, int proportional_latin) {
     }
     if (font_flags & FONT_GOTHIC) {
         pdf_begin_object();
-        pdf_printf("<<\r/Type /Font\r/Subtype /Type0\r/BaseFont /MSUIGothic\r/Encoding /90msp-RKSJ-H\r/DescendantFonts [ %d 0 R ]\r/ToUnicode %d 0 R\r>>",
-                   static_cast<int>(pdf_writer.current_object) + 1, static_cast<int>(pdf_writer.to_unicode_object));
+        pdf_printf("<<\r/Type /Font\r/Subtype /Type0\r/BaseFont /MSUIGothic\r/Encoding /90msp-RKSJ-H\r/DescendantFonts [ %d 0 R ]\r>>",
+                   static_cast<int>(pdf_writer.current_object) + 1);
         pdf_end_object();
         pdf_begin_object();
         pdf_printf("<<\r/Type /Font\r/Subtype /CIDFontType2\r/BaseFont /MSUIGothic\r/FontDescriptor %d 0 R\r/CIDSystemInfo << /Registry (Adobe)/Ordering (Japan1)/Supplement 2 >>\r",
@@ -169,13 +168,8 @@ PdfDocumentSpec one_page_document(const char16_t* source_path, const char16_t* o
 
 void pdf_write_trailing_fonts() {
     PdfWriter& w = pdf_writer;
-    // The font objects already name these numbers: anything else in between
-    // would make them name the wrong objects.
-    if (w.to_unicode_object) {
-        if (w.current_object != w.to_unicode_object) w.ok = 0;
-        if (!w.ok) return;
-        pdf_write_to_unicode_cmap();
-    }
+    // The page tree already names this number: anything else in between would
+    // make it name the wrong object.
     if (w.trailing_helvetica_object) {
         if (w.current_object != w.trailing_helvetica_object) w.ok = 0;
         if (!w.ok) return;
@@ -236,22 +230,19 @@ int pdf_begin_document(PdfDocumentSpec* spec) {
                                  (spec->annotations_per_page > 0 && spec->annotation_count > 0 &&
                                   static_cast<long>(spec->annotations_per_page) * n >= spec->annotation_count);
     const long trailing_start = annotations_start + spec->annotation_count;
-    // After the extra profile streams: the Gothic font's /ToUnicode CMap, then
-    // the trailing Helvetica (only beside the Gothic font alone).
+    // After the extra profile streams: the trailing Helvetica (only beside the
+    // Gothic font alone).
     const int trailing_helvetica = spec->trailing_helvetica && g && !h ? 1 : 0;
     const long fonts_start = trailing_start + spec->extra_profile_count;
-    w.to_unicode_object = 0;
     w.trailing_helvetica_object = 0;
     if (n < 0 || spec->image_count < 0 || !annotations_fit || spec->extra_profile_count < 0 ||
-        fonts_start + g + trailing_helvetica >= kMaxObjectTable) {
+        fonts_start + trailing_helvetica >= kMaxObjectTable) {
         w.ok = 0;
     } else {
         w.first_annotation_object = static_cast<std::int32_t>(annotations_start);
         w.first_trailing_object = static_cast<std::int32_t>(trailing_start);
-        if (g) w.to_unicode_object = static_cast<std::int32_t>(fonts_start);
-        if (trailing_helvetica) w.trailing_helvetica_object = static_cast<std::int32_t>(fonts_start + g);
+        if (trailing_helvetica) w.trailing_helvetica_object = static_cast<std::int32_t>(fonts_start);
     }
-    shown_codes_reset();
     w.profile_object = profile ? w.pages_object + 1 : 0;
     w.profile_components = icc_components(profile);
 

@@ -57,10 +57,8 @@ PdfDocumentSpec one_page_document(const char16_t* source_path, const char16_t* o
 // already gone and the final name untouched.
 int pdf_begin_document(PdfDocumentSpec* spec);
 
-// Writes the fonts' objects planned after everything else, in their order: the
-// Gothic font's /ToUnicode CMap (of the codes pdf_escape_gothic recorded) and
-// the trailing Helvetica. Called after the extra profile streams, just before
-// pdf_end_document.
+// Writes the trailing Helvetica when the document planned one. Called after the
+// extra profile streams, just before pdf_end_document.
 void pdf_write_trailing_fonts();
 
 // Writes `profile` (grey, RGB or CMYK) as the next object, an ICC stream.

@@ -28,9 +28,7 @@ struct PdfWriter {
     // The first object after the images and annotations: the document's
     // further ICC streams start here.
     std::int32_t first_trailing_object = 0;
-    // Font objects planned after the extra profile streams (0: none): the
-    // Gothic font's /ToUnicode CMap, then a Helvetica font.
-    std::int32_t to_unicode_object = 0;
+    // A Helvetica font planned after the extra profile streams (0: none).
     std::int32_t trailing_helvetica_object = 0;
     std::int32_t xref_offsets[kMaxObjectTable] = {};
 };

@@ -7,7 +7,6 @@
 
 #include "pdfwriter/ansi_text.h"
 #include "pdfwriter/limits.h"
-#include "pdfwriter/shown_codes.h"
 #include "platform/platform.h"
 
 namespace {
@@ -139,52 +138,27 @@ std::string escape_with(char* (*escape_function)(char*, const char16_t*), const 
 }  // namespace
 
 // Shown text takes the code page's counterpart of each character whose JIS
-// mapping differs, and records every code with the character it shows.
-TEST(ShownText, GothicTextTakesCodePageCounterpartsAndRecordsItsCodes) {
-    struct Case {
-        std::u16string text;
-        std::string bytes;
-        char16_t shown;  // the character recorded for the text's first code
-    } cases[] = {
-        {u"\u6771\u4EAC\u301C\u5927\u962A.jpg", "\x93\x8C\x8B\x9E\x81\x60\x91\xE5\x8D\xE3.jpg", u'\u6771'},
-        {u"\u301C", "\x81\x60", u'\uFF5E'},  // wave dash as the fullwidth tilde
-        {u"\uFF5E", "\x81\x60", u'\uFF5E'},
-        {u"\u2016", "\x81\x61", u'\u2225'},
-        {u"\u2212", "\x81\x7C", u'\uFF0D'},
-        {u"\u00A2", "\x81\x91", u'\uFFE0'},
-        {u"\u00A3", "\x81\x92", u'\uFFE1'},
-        {u"\u00AC", "\x81\xCA", u'\uFFE2'},
-        {u"\u2014", "\x81\x5C\x5C", u'\u2015'},  // trail byte 0x5C escaped
-        {u"\u00A5", "\x81\x8F", u'\uFFE5'},
-        {u"\u00A6", "\xFA\x55", u'\uFFE4'},
-        {u"\u203E", "\x81\x50", u'\uFFE3'},
-        {u"IMG_0001.jpg", "IMG_0001.jpg", u'I'},
-        {u"caf\u00E9(1)", "caf?\\(1\\)", u'c'},
-        {u"\uFF71", "\xB1", u'\uFF71'},
+// mapping differs, so that it shows a glyph and not '?'.
+TEST(ShownText, GothicTextTakesCodePageCounterparts) {
+    const std::vector<std::pair<std::u16string, std::string>> cases = {
+        {u"\u6771\u4EAC\u301C\u5927\u962A.jpg", "\x93\x8C\x8B\x9E\x81\x60\x91\xE5\x8D\xE3.jpg"},
+        {u"\u301C", "\x81\x60"},  // wave dash as the fullwidth tilde
+        {u"\uFF5E", "\x81\x60"},
+        {u"\u2016", "\x81\x61"},
+        {u"\u2212", "\x81\x7C"},
+        {u"\u00A2", "\x81\x91"},
+        {u"\u00A3", "\x81\x92"},
+        {u"\u00AC", "\x81\xCA"},
+        {u"\u2014", "\x81\x5C\x5C"},  // trail byte 0x5C escaped
+        {u"\u00A5", "\x81\x8F"},
+        {u"\u00A6", "\xFA\x55"},
+        {u"\u203E", "\x81\x50"},
+        {u"IMG_0001.jpg", "IMG_0001.jpg"},
+        {u"caf\u00E9(1)", "caf?\\(1\\)"},
+        {u"\uFF71", "\xB1"},
     };
-    for (const Case& c : cases) {
-        shown_codes_reset();
-        const std::string got = escape_with(pdf_escape_gothic, c.text);
-        EXPECT_EQ(hex(c.bytes), hex(got)) << "for " << plat::utf16_to_utf8(c.text);
-        const unsigned char first = static_cast<unsigned char>(c.bytes[0]);
-        const unsigned code = first >= 0x81 && (first <= 0x9F || first >= 0xE0)
-                                  ? (first << 8) | static_cast<unsigned char>(c.bytes[1])
-                                  : first;
-        EXPECT_EQ(static_cast<int>(c.shown), static_cast<int>(shown_code_character(code)))
-            << "code " << std::hex << code << " of " << plat::utf16_to_utf8(c.text);
-    }
-    // The underscore and a character the code page lacks, shown as '?'.
-    shown_codes_reset();
-    escape_with(pdf_escape_gothic, u"a_\u00E9");
-    EXPECT_EQ(u'_', shown_code_character(0x5F));
-    EXPECT_EQ(u'?', shown_code_character(0x3F));
-    EXPECT_EQ(0, shown_code_character(0x62)) << "b was never shown";
-    // A code keeps the first character it was recorded with.
-    const unsigned char a = 'A';
-    shown_codes_note(&a, 1, u'X');
-    EXPECT_EQ(u'a', shown_code_character(0x61));
-    shown_codes_note(&a, 1, u'Y');
-    EXPECT_EQ(u'X', shown_code_character(0x41));
+    for (const auto& [text, expected] : cases)
+        EXPECT_EQ(hex(expected), hex(escape_with(pdf_escape_gothic, text))) << "for " << plat::utf16_to_utf8(text);
     // A name that opens a file is never mapped: pdf_escape_ansi keeps the '?'.
     EXPECT_EQ("?", escape(u"\u301C"));
 }
@@ -199,8 +173,4 @@ TEST(ShownText, LatinTextIsItsOwnBytesForHelvetica) {
         {std::u16string(300, u'x'), std::string(259, 'x')},
     };
     for (const auto& [text, expected] : cases) EXPECT_EQ(hex(expected), hex(escape_with(pdf_escape_latin, text)));
-    EXPECT_TRUE(is_latin_text(u"caf\u00E9\u00FF"));
-    EXPECT_TRUE(is_latin_text(u""));
-    EXPECT_FALSE(is_latin_text(u"a\u0100"));
-    EXPECT_FALSE(is_latin_text(u"\u301C"));
 }

@@ -110,18 +110,17 @@ TEST_F(WriterTest, ObjectPlanFollowsFontsProfileAndCounts) {
         int fonts;
         bool profile;
         int pages, images;
-        int tree, first_page, first_content, first_image, to_unicode, size;
+        int tree, first_page, first_content, first_image, size;
     } rows[] = {
-        {0, true, 1, 1, 3, 5, 6, 7, 0, 8},
-        {0, false, 1, 1, 3, 4, 5, 6, 0, 7},
-        {0, true, 1, 2, 3, 5, 6, 7, 0, 9},
-        {0, true, 300, 300, 3, 5, 305, 605, 0, 905},
-        {0, false, 4, 4, 3, 4, 8, 12, 0, 16},
-        {FONT_HELVETICA, false, 1, 1, 4, 5, 6, 7, 0, 8},
-        // The Gothic font's /ToUnicode CMap comes after everything else.
-        {FONT_HELVETICA | FONT_GOTHIC, false, 1, 0, 7, 8, 9, 10, 10, 11},
-        {FONT_GOTHIC, true, 2, 41, 6, 8, 10, 12, 53, 54},
-        {FONT_GOTHIC, false, 2, 41, 6, 7, 9, 11, 52, 53},
+        {0, true, 1, 1, 3, 5, 6, 7, 8},
+        {0, false, 1, 1, 3, 4, 5, 6, 7},
+        {0, true, 1, 2, 3, 5, 6, 7, 9},
+        {0, true, 300, 300, 3, 5, 305, 605, 905},
+        {0, false, 4, 4, 3, 4, 8, 12, 16},
+        {FONT_HELVETICA, false, 1, 1, 4, 5, 6, 7, 8},
+        {FONT_HELVETICA | FONT_GOTHIC, false, 1, 0, 7, 8, 9, 10, 10},
+        {FONT_GOTHIC, true, 2, 41, 6, 8, 10, 12, 53},
+        {FONT_GOTHIC, false, 2, 41, 6, 7, 9, 11, 52},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE("fonts " + std::to_string(r.fonts) + " pages " + std::to_string(r.pages) + " images " +
@@ -136,7 +135,6 @@ TEST_F(WriterTest, ObjectPlanFollowsFontsProfileAndCounts) {
         EXPECT_EQ(pdf_writer.first_page_object, r.first_page);
         EXPECT_EQ(pdf_writer.first_content_object, r.first_content);
         EXPECT_EQ(pdf_writer.first_image_object, r.first_image);
-        EXPECT_EQ(pdf_writer.to_unicode_object, r.to_unicode);
         EXPECT_EQ(pdf_writer.trailing_helvetica_object, 0);
         EXPECT_EQ(pdf_writer.current_object, r.first_content) << "the skeleton ends with the last page object";
         for (int i = 0; i < spec.page_count; ++i) pdf_write_stream_object("<< /Length %ld >>", "", 0);
@@ -149,7 +147,7 @@ TEST_F(WriterTest, ObjectPlanFollowsFontsProfileAndCounts) {
 
 TEST_F(WriterTest, TrailingFontsFollowTheProfilesAndRenumberNothing) {
     // index's plan: two pages of five images with their links, two extra
-    // profiles, then the /ToUnicode CMap and the Helvetica /F1.
+    // profiles, then the Helvetica /F1.
     spec.page_count = 2;
     spec.image_count = 5;
     spec.annotation_count = 5;
@@ -158,13 +156,12 @@ TEST_F(WriterTest, TrailingFontsFollowTheProfilesAndRenumberNothing) {
     spec.extra_profile_count = 2;
     spec.trailing_helvetica = 1;
     ASSERT_EQ(pdf_begin_document(&spec), 1);
-    // Everything before them as without them: fonts 3-5, tree 6, pages 7-8,
+    // Everything before it as without it: fonts 3-5, tree 6, pages 7-8,
     // contents 9-10, images 11-15, links 16-20, profiles 21-22.
     EXPECT_EQ(pdf_writer.pages_object, 6);
     EXPECT_EQ(pdf_writer.first_image_object, 11);
     EXPECT_EQ(pdf_writer.first_trailing_object, 21);
-    EXPECT_EQ(pdf_writer.to_unicode_object, 23);
-    EXPECT_EQ(pdf_writer.trailing_helvetica_object, 24);
+    EXPECT_EQ(pdf_writer.trailing_helvetica_object, 23);
     for (int i = 0; i < 2; ++i) pdf_write_stream_object("<< /Length %ld >>", "", 0);
     for (int i = 0; i < 5; ++i) pdf_write_stream_object(kGrayImage, "\x80", 1);
     for (int i = 0; i < 5; ++i) pdf_write_file_link(10, 20, 30, 40, u"a.jpg");
@@ -172,10 +169,10 @@ TEST_F(WriterTest, TrailingFontsFollowTheProfilesAndRenumberNothing) {
     pdf_write_trailing_fonts();
     ASSERT_EQ(pdf_end_document(), 1);
     const std::string pdf = read_file(path);
-    EXPECT_EQ(verified_size(pdf), 25);
-    EXPECT_NE(pdf.find("/DescendantFonts [ 4 0 R ]\r/ToUnicode 23 0 R\r>>"), std::string::npos);
-    EXPECT_NE(pdf.find("/Font << /F0 3 0 R /F1 24 0 R >>"), std::string::npos);
-    EXPECT_NE(pdf.find("24 0 obj\r<<\r/Type /Font\r/Subtype /Type1\r/BaseFont /Helvetica\r/Encoding /WinAnsiEncoding\r>>"
+    EXPECT_EQ(verified_size(pdf), 24);
+    EXPECT_NE(pdf.find("/DescendantFonts [ 4 0 R ]\r>>"), std::string::npos) << "the Type 0 font names no other object";
+    EXPECT_NE(pdf.find("/Font << /F0 3 0 R /F1 23 0 R >>"), std::string::npos);
+    EXPECT_NE(pdf.find("23 0 obj\r<<\r/Type /Font\r/Subtype /Type1\r/BaseFont /Helvetica\r/Encoding /WinAnsiEncoding\r>>"
                        "\rendobj\r"),
               std::string::npos);
     EXPECT_TRUE(PassesIndependentReaders(path));
@@ -244,10 +241,9 @@ TEST_F(WriterTest, LinkAnnotationsFollowTheImagesAndEachPageListsItsOwn) {
     // Objects: catalog, info, fonts 3-5, tree 6, pages 7-9, contents 10-12,
     // images 13-17, links 18-22.
     for (int i = 0; i < 5; ++i) pdf_write_file_link(10, 20, 30, 40, i == 4 ? u"写真 (1).jpg" : u"a.jpg");
-    pdf_write_trailing_fonts();  // the Gothic font's /ToUnicode CMap, 23
     ASSERT_EQ(pdf_end_document(), 1);
     const std::string pdf = read_file(path);
-    EXPECT_EQ(verified_size(pdf), 24);
+    EXPECT_EQ(verified_size(pdf), 23);
     EXPECT_TRUE(PassesIndependentReaders(path));
     EXPECT_NE(pdf.find("7 0 obj\r<<\r/Type /Page\r/Parent 6 0 R\r/Contents 10 0 R\r/MediaBox [ 0 0 100.00 200.00 ]\r"
                        "/Annots [ 18 0 R 19 0 R ]\r>>"),
@@ -394,14 +390,14 @@ TEST_F(WriterTest, ObjectTableAndFormatBufferAreNeverOverrun) {
             pdf_end_document();
         }
     }
-    // The trailing fonts count as well: with the Gothic font (three objects
-    // more before the page tree) and a trailing Helvetica, two fewer profiles fit.
+    // The trailing font counts as well: with the Gothic font (three objects
+    // more before the page tree) and a trailing Helvetica, one fewer profile fits.
     spec.font_flags = FONT_GOTHIC;
     spec.trailing_helvetica = 1;
-    for (const int extra : {kMaxObjectTable - 2 - 906 - 2, kMaxObjectTable - 2 - 906 - 1}) {
+    for (const int extra : {kMaxObjectTable - 2 - 906 - 1, kMaxObjectTable - 2 - 906}) {
         spec.extra_profile_count = extra;
         const int begun = pdf_begin_document(&spec);
-        EXPECT_EQ(begun, extra == kMaxObjectTable - 2 - 906 - 2 ? 1 : 0) << extra << " profiles and two fonts after";
+        EXPECT_EQ(begun, extra == kMaxObjectTable - 2 - 906 - 1 ? 1 : 0) << extra << " profiles and a font after";
         if (begun) {
             EXPECT_EQ(pdf_writer.trailing_helvetica_object, kMaxObjectTable - 2);
             pdf_end_document();
