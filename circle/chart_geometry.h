@@ -17,6 +17,8 @@ constexpr double kValueShift = 4.0;
 constexpr double kLabelMargin = 16.0;        // labels are kept this far inside the page
 constexpr double kNarrowUnitWidth = 8.0;     // estimated label width per code unit
 constexpr double kNarrowTitleHalfWidth = 5.0;
+constexpr int kLabelSize = 16;               // points; Japanese text is measured at its size
+constexpr int kTitleSize = 20;
 
 constexpr double chart_centre_x(double page_width) { return page_width * 0.5; }
 constexpr double chart_centre_y(double page_height) { return page_height * 0.5 - 30.0; }

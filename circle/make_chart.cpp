@@ -20,6 +20,8 @@ int make_chart(const char16_t* data_path, const char16_t* title, const char16_t*
     PageEntry page;
     if (!make_page(&page, kChartPageWidth, kChartPageHeight, title)) return 0;
     PdfDocumentSpec spec = one_page_document(data_path, output_path, &page, nullptr, FONT_HELVETICA | FONT_GOTHIC, 0);
+    // Latin letters and digits in Japanese text take their own widths, as the layout measures them.
+    spec.proportional_latin = 1;
     if (!pdf_begin_document(&spec)) return 0;
 
     const std::string content = chart_content(data, page.width, page.height);

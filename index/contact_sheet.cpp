@@ -7,6 +7,7 @@
 #include "pdfwriter/content_text.h"
 #include "pdfwriter/exif.h"
 #include "pdfwriter/gothic_metrics.h"
+#include "pdfwriter/helvetica_metrics.h"
 #include "pdfwriter/image_placement.h"
 #include "pdfwriter/limits.h"
 
@@ -45,7 +46,28 @@ Thumbnail thumbnail_at(const SheetGrid& grid, int number, double w, double h) {
     return place_thumbnail(grid, on_page / columns, on_page % columns, w, h);
 }
 
-void append_thumbnail(std::string& out, const Thumbnail& t, int number, int orientation, const char* caption) {
+std::vector<CaptionRun> caption_runs(const char16_t* name) {
+    std::vector<CaptionRun> runs;
+    char16_t piece[kPageNameUnits];
+    char escaped[kAnsiEscapedBuffer];
+    const char16_t* p = name;
+    for (std::size_t n = 0; n + 1 < kPageNameUnits && *p != 0;) {
+        const bool latin = *p <= 0xFF;
+        std::size_t k = 0;
+        for (; *p != 0 && n + 1 < kPageNameUnits && (*p <= 0xFF) == latin; ++p, ++k, ++n)
+            piece[k] = *p < 0x20 || *p == 0x7F ? u'?' : *p;
+        piece[k] = 0;
+        if (latin)
+            pdf_escape_latin(escaped, piece);
+        else
+            pdf_escape_gothic(escaped, piece);
+        runs.push_back({latin ? CaptionFont::latin : CaptionFont::gothic, escaped});
+    }
+    return runs;
+}
+
+void append_thumbnail(std::string& out, const Thumbnail& t, int number, int orientation,
+                      const std::vector<CaptionRun>& caption) {
     char drawing[kDrawingBuffer];
     if (format_image_drawing(drawing, sizeof drawing, number, orientation, ImageRect{t.x, t.y, t.width, t.height},
                              false) < 0)
@@ -55,31 +77,34 @@ void append_thumbnail(std::string& out, const Thumbnail& t, int number, int orie
     // column: squeezed to the room left in the box when it is wider, and
     // clipped to the box, so that it never runs into the next one.
     const double room = t.box_left + kThumbnailBox - t.x;
-    const double natural = gothic_literal_width(caption) * kCaptionSize / 1000.0;
-    content_append(out, "q %.2f %.2f %.2f %.2f re W n BT /F0 %d Tf ", t.box_left, t.y - kCaptionDrop - kCaptionDescent,
-                  kThumbnailBox, kCaptionDrop, kCaptionSize);
+    int width = 0;
+    for (const CaptionRun& run : caption)
+        width += run.font == CaptionFont::latin ? helvetica_literal_width(run.text.c_str())
+                                                : gothic_literal_width(run.text.c_str());
+    const double natural = width * kCaptionSize / 1000.0;
+    const CaptionFont first = caption.empty() ? CaptionFont::latin : caption.front().font;
+    content_append(out, "q %.2f %.2f %.2f %.2f re W n BT /F%d %d Tf ", t.box_left, t.y - kCaptionDrop - kCaptionDescent,
+                   kThumbnailBox, kCaptionDrop, static_cast<int>(first), kCaptionSize);
+    // The horizontal scaling holds for every run of the text object.
     if (natural > room) content_append(out, "%.2f Tz ", 100.0 * room / natural);
-    content_append(out, "%.2f %.2f Td (%s) Tj ET Q\r", t.x, t.y - kCaptionDrop, caption);
+    content_append(out, "%.2f %.2f Td", t.x, t.y - kCaptionDrop);
+    if (caption.empty()) content_append(out, " () Tj");
+    for (std::size_t i = 0; i < caption.size(); ++i) {
+        if (i > 0) content_append(out, " /F%d %d Tf", static_cast<int>(caption[i].font), kCaptionSize);
+        content_append(out, " (%s) Tj", caption[i].text.c_str());
+    }
+    content_append(out, " ET Q\r");
 }
 
 std::string sheet_page_content(const SheetGrid& grid, const PageEntry* images, const int* orientations, int count,
                                int first) {
     std::string out;
-    char caption[kAnsiEscapedBuffer];
     int j = first;
     for (int r = 0; r < grid.rows && j < count; ++r) {
         for (int c = 0; c < grid.columns && j < count; ++c, ++j) {
             const PageEntry& image = images[j];
-            // A control character in a name has no glyph: the caption shows '?'
-            // there, as for a character the code page lacks.
-            char16_t shown[kPageNameUnits];
-            std::size_t k = 0;
-            for (; image.name[k] != 0 && k + 1 < kPageNameUnits; ++k)
-                shown[k] = image.name[k] < 0x20 || image.name[k] == 0x7F ? u'?' : image.name[k];
-            shown[k] = 0;
-            pdf_escape_ansi(caption, shown);
             append_thumbnail(out, place_thumbnail(grid, r, c, image.width, image.height), j,
-                             orientations ? orientations[j] : kOrientationUpright, caption);
+                             orientations ? orientations[j] : kOrientationUpright, caption_runs(image.name));
         }
     }
     return out;

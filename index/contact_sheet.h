@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "pdfwriter/skeleton.h"
 
@@ -44,9 +45,26 @@ Thumbnail place_thumbnail(const SheetGrid& grid, int row, int column, double w, 
 // Where image `number` of the sorted table goes on its page.
 Thumbnail thumbnail_at(const SheetGrid& grid, int number, double w, double h);
 
+// The sheet's fonts by resource number: /F0 the Japanese font, /F1 Helvetica.
+enum class CaptionFont { gothic = 0, latin = 1 };
+
+// A stretch of a caption set in one font, escaped for a literal string in that
+// font's encoding.
+struct CaptionRun {
+    CaptionFont font;
+    std::string text;
+};
+
+// `name` as its caption shows it: characters up to U+00FF in Helvetica
+// (WinAnsi bytes), the others in the Japanese font (its code page, look-alikes
+// taken to the code page's own), so that every reader gives each character
+// back; a control character is shown as '?'.
+std::vector<CaptionRun> caption_runs(const char16_t* name);
+
 // Appends the drawing of image `number`, upright by its Exif `orientation`, and
-// its caption (already escaped for a literal string, in the ANSI code page).
-void append_thumbnail(std::string& out, const Thumbnail& thumbnail, int number, int orientation, const char* caption);
+// its caption, one text object whose runs each measure by their own font.
+void append_thumbnail(std::string& out, const Thumbnail& thumbnail, int number, int orientation,
+                      const std::vector<CaptionRun>& caption);
 
 // The content of the page that starts with image `first` of the sorted table:
 // the next per_page images, row by row, left to right. `orientations` (may be

@@ -94,6 +94,7 @@ int make_index(const char16_t* title, const char16_t* output_name, const char16_
     spec.shared_page = 1;
     spec.pages = &sheet;
     spec.proportional_latin = 1;
+    spec.trailing_helvetica = 1;  // /F1, for captions within Latin-1
     // Every thumbnail is also a link that opens its photo.
     spec.annotation_count = count;
     spec.annotations_per_page = grid.per_page;
@@ -118,5 +119,6 @@ int make_index(const char16_t* title, const char16_t* output_name, const char16_
         pdf_write_file_link(t.x, t.y, t.x + t.width, t.y + t.height, images[i].name);
     }
     write_planned_profiles(plan, images.data());
+    pdf_write_trailing_fonts();
     return pdf_end_document();
 }

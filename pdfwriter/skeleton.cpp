@@ -72,10 +72,12 @@ void write_gothic_widths() {
     pdf_printf(" ] %d %d %d ]\r", kGothicFirstKanaCid, kGothicLastKanaCid, kGothicHalfWidth);
 }
 
+constexpr char kHelveticaFont[] = "<<\r/Type /Font\r/Subtype /Type1\r/BaseFont /Helvetica\r";
+
 void write_fonts(int font_flags, int proportional_latin) {
     if (font_flags & FONT_HELVETICA) {
         pdf_begin_object();
-        pdf_printf("<<\r/Type /Font\r/Subtype /Type1\r/BaseFont /Helvetica\r>>");
+        pdf_printf("%s>>", kHelveticaFont);
         pdf_end_object();
     }
     if (font_flags & FONT_GOTHIC) {
@@ -110,6 +112,7 @@ void write_page_tree(const PdfDocumentSpec& spec, const unsigned char* profile) 
     if (font_count > 0) {
         pdf_printf("/Font <<");
         for (int i = 0; i < font_count; ++i) pdf_printf(" /F%d %d 0 R", i, static_cast<int>(w.first_font_object) + i);
+        if (w.trailing_helvetica_object) pdf_printf(" /F%d %d 0 R", font_count, static_cast<int>(w.trailing_helvetica_object));
         pdf_printf(" >>\r");
     }
     pdf_printf("/XObject <<");
@@ -163,6 +166,19 @@ PdfDocumentSpec one_page_document(const char16_t* source_path, const char16_t* o
     return spec;
 }
 
+void pdf_write_trailing_fonts() {
+    PdfWriter& w = pdf_writer;
+    // The page tree already names this number: anything else in between would
+    // make it name the wrong object.
+    if (w.trailing_helvetica_object) {
+        if (w.current_object != w.trailing_helvetica_object) w.ok = 0;
+        if (!w.ok) return;
+        pdf_begin_object();
+        pdf_printf("%s/Encoding /WinAnsiEncoding\r>>", kHelveticaFont);
+        pdf_end_object();
+    }
+}
+
 void pdf_write_profile_stream(const unsigned char* profile) {
     if (!pdf_writer.ok) return;
     const std::uint32_t size = icc_size(profile);
@@ -214,12 +230,18 @@ int pdf_begin_document(PdfDocumentSpec* spec) {
                                  (spec->annotations_per_page > 0 && spec->annotation_count > 0 &&
                                   static_cast<long>(spec->annotations_per_page) * n >= spec->annotation_count);
     const long trailing_start = annotations_start + spec->annotation_count;
+    // After the extra profile streams: the trailing Helvetica (only beside the
+    // Gothic font alone).
+    const int trailing_helvetica = spec->trailing_helvetica && g && !h ? 1 : 0;
+    const long fonts_start = trailing_start + spec->extra_profile_count;
+    w.trailing_helvetica_object = 0;
     if (n < 0 || spec->image_count < 0 || !annotations_fit || spec->extra_profile_count < 0 ||
-        trailing_start + spec->extra_profile_count >= kMaxObjectTable) {
+        fonts_start + trailing_helvetica >= kMaxObjectTable) {
         w.ok = 0;
     } else {
         w.first_annotation_object = static_cast<std::int32_t>(annotations_start);
         w.first_trailing_object = static_cast<std::int32_t>(trailing_start);
+        if (trailing_helvetica) w.trailing_helvetica_object = static_cast<std::int32_t>(fonts_start);
     }
     w.profile_object = profile ? w.pages_object + 1 : 0;
     w.profile_components = icc_components(profile);

@@ -39,6 +39,9 @@ struct PdfDocumentSpec {
     // or with profiles of their own: written by the caller with
     // pdf_write_profile_stream after everything else, so that they renumber nothing.
     int extra_profile_count = 0;
+    // With FONT_GOTHIC alone: a Helvetica font (WinAnsiEncoding) as /F1 beside
+    // the Gothic /F0, planned after everything else so that it renumbers nothing.
+    int trailing_helvetica = 0;
 };
 
 // A page of the given size named `name`; false when the name does not fit.
@@ -53,6 +56,10 @@ PdfDocumentSpec one_page_document(const char16_t* source_path, const char16_t* o
 // skeleton. Returns 1 when every write succeeded; on 0 the temporary file is
 // already gone and the final name untouched.
 int pdf_begin_document(PdfDocumentSpec* spec);
+
+// Writes the trailing Helvetica when the document planned one. Called after the
+// extra profile streams, just before pdf_end_document.
+void pdf_write_trailing_fonts();
 
 // Writes `profile` (grey, RGB or CMYK) as the next object, an ICC stream.
 void pdf_write_profile_stream(const unsigned char* profile);

@@ -78,6 +78,8 @@ int pdf_write_stream_object(const char* dictionary_format, const void* data, lon
 
 int pdf_end_document() {
     PdfWriter& w = pdf_writer;
+    // The page tree names the trailing font: a document without it would name nothing.
+    if (w.trailing_helvetica_object >= w.current_object) w.ok = 0;
     if (w.ok) {
         const int size = w.current_object;
         w.xref_offsets[size] = static_cast<std::int32_t>(w.offset);

@@ -28,6 +28,8 @@ struct PdfWriter {
     // The first object after the images and annotations: the document's
     // further ICC streams start here.
     std::int32_t first_trailing_object = 0;
+    // A Helvetica font planned after the extra profile streams (0: none).
+    std::int32_t trailing_helvetica_object = 0;
     std::int32_t xref_offsets[kMaxObjectTable] = {};
 };
 

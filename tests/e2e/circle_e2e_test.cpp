@@ -11,6 +11,8 @@
 #include "tests/support/files.h"
 #include "tests/support/pdf_check.h"
 #include "tests/support/pdf_objects.h"
+#include "tests/support/pdfjs.h"
+#include "tests/support/reader_text.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
 
@@ -250,3 +252,37 @@ TEST(CircleProgramTest, AnyContentGivesAValidChart) {
 }
 
 }  // namespace
+
+// Labels and title copy as they read: in Japanese text the ASCII runs are set
+// in Helvetica, so poppler too gives `_` back exactly; the Japanese font's codes
+// come back through its encoding's own mapping. A wave dash typed on Linux is
+// shown as the code page's ～ (0x8160), which readers give back differently.
+// Latin-1 beyond ASCII in a Latin label goes through the code page, which
+// lacks it: circle's Helvetica shows é as '?'.
+TEST(CircleProgramTest, ReadersExtractEachLabelAsItIsShown) {
+    TempDir dir;
+    const std::string title = utf8(u"2026年_売上");
+    const std::vector<std::string> plain = {title, "IMG_0001.jpg", utf8(u"写真_01.jpg"), "caf? cr?me.jpg"};
+    ASSERT_TRUE(write_file(dir / "chart.txt", title + "\nIMG_0001.jpg\n30\n" + utf8(u"写真_01.jpg") + "\n30\n" +
+                                                   utf8(u"café crème.jpg") + "\n20\n" + utf8(u"東京\u301C大阪.jpg") +
+                                                   "\n20\n"));
+    const RunResult run = run_circle({dir / "chart.txt"});
+    EXPECT_TRUE(error_lines(run).empty()) << run.err;
+    const std::string path = dir / "chart.pdf";
+    ASSERT_TRUE(PassesIndependentReaders(path));
+    EXPECT_TRUE(PassesPdfjs(path));
+    const std::string pdf = read_file(path);
+    // The Japanese font declares its proportional Latin widths and names no other object.
+    EXPECT_NE(pdf_object_text(pdf, 5).find("/W [ 1 ["), std::string::npos) << pdf_object_text(pdf, 5);
+    EXPECT_EQ(pdf_object_text(pdf, 4).find("/ToUnicode"), std::string::npos) << pdf_object_text(pdf, 4);
+    EXPECT_EQ(pdf_trailer_size(pdf), 10);
+    for (const ReaderText& r : texts_of_three_readers(path)) {
+        SCOPED_TRACE(r.name);
+        EXPECT_TRUE(r.read) << r.messages;
+        for (const std::string& text : plain)
+            EXPECT_NE(r.text.find(text), std::string::npos) << "no " << text << " in:\n" << r.text;
+        // poppler maps 90msp-RKSJ-H's 0x8160 to U+301C, mupdf and pdf.js to U+FF5E.
+        const std::string shown = utf8(r.reader == TextReader::poppler ? u"東京\u301C大阪.jpg" : u"東京\uFF5E大阪.jpg");
+        EXPECT_NE(r.text.find(shown), std::string::npos) << "no " << shown << " in:\n" << r.text;
+    }
+}

@@ -16,6 +16,7 @@
 #include "tests/support/pdf_check.h"
 #include "tests/support/pdf_objects.h"
 #include "tests/support/pdfjs.h"
+#include "tests/support/reader_text.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
 
@@ -81,11 +82,15 @@ TEST(IndexProgramTest, FortyOnePhotosMakeTwoPagesWithTheProfile) {
 
     const std::string pdf = read_file(path);
     ASSERT_NE(pdf_object_text(pdf, 7).find("/N 3"), std::string::npos) << "object 7 is not the ICC profile";
-    EXPECT_EQ(pdf_trailer_size(pdf), 53 + 41) << "41 link annotations after the images";
+    EXPECT_EQ(pdf_trailer_size(pdf), 53 + 41 + 1) << "41 link annotations after the images, then Helvetica";
     EXPECT_NE(pdf_object_text(pdf, 3).find("/Subtype /Type0"), std::string::npos);
     EXPECT_NE(pdf_object_text(pdf, 6).find("/Kids [ 8 0 R 9 0 R ]"), std::string::npos);
     EXPECT_NE(pdf_object_text(pdf, 6).find("/DefaultRGB [ /ICCBased 7 0 R ]"), std::string::npos);
-    EXPECT_NE(pdf_object_text(pdf, 6).find("/Font << /F0 3 0 R >>"), std::string::npos);
+    // Helvetica for Latin captions comes last, so that it renumbers nothing.
+    EXPECT_NE(pdf_object_text(pdf, 6).find("/Font << /F0 3 0 R /F1 94 0 R >>"), std::string::npos);
+    EXPECT_EQ(pdf_object_text(pdf, 94),
+              "94 0 obj\r<<\r/Type /Font\r/Subtype /Type1\r/BaseFont /Helvetica\r/Encoding /WinAnsiEncoding\r>>\r"
+              "endobj\r");
     for (int page = 8; page <= 9; ++page) {
         EXPECT_NE(pdf_object_text(pdf, page).find("/Contents " + std::to_string(page + 2) + " 0 R"), std::string::npos);
         EXPECT_NE(pdf_object_text(pdf, page).find("/MediaBox [ 0 0 841.89 595.28 ]"), std::string::npos);
@@ -98,7 +103,7 @@ TEST(IndexProgramTest, FortyOnePhotosMakeTwoPagesWithTheProfile) {
     EXPECT_EQ(count_occurrences(first, " Do Q\r"), 40u);
     EXPECT_EQ(pdf_stream_data(pdf_object_text(pdf, 11)),
               "q 85.04 0 0 63.78 31.18 478.35 cm /Im40 Do Q\r"
-              "q 31.18 464.35 85.04 12.00 re W n BT /F0 6 Tf 31.18 466.35 Td (p40.jpg) Tj ET Q\r");
+              "q 31.18 464.35 85.04 12.00 re W n BT /F1 6 Tf 31.18 466.35 Td (p40.jpg) Tj ET Q\r");
     for (int j = 0; j <= 40; ++j) {
         char name[32];
         std::snprintf(name, sizeof name, "p%02d.jpg", j);
@@ -124,7 +129,7 @@ TEST(IndexProgramTest, WithoutTheProfileEveryNumberFromTheFirstPageOnIsOneLower)
     const std::string path = dir / "trip/index.pdf";
     ASSERT_TRUE(PassesIndependentReaders(path));
     const std::string pdf = read_file(path);
-    EXPECT_EQ(pdf_trailer_size(pdf), 52 + 41);
+    EXPECT_EQ(pdf_trailer_size(pdf), 52 + 41 + 1);
     EXPECT_NE(pdf_object_text(pdf, 7).find("/Type /Page\r"), std::string::npos) << "object 7 is not the first page";
     EXPECT_EQ(pdf_object_text(pdf, 6).find("/ColorSpace"), std::string::npos);
     EXPECT_EQ(pdfinfo_field(path, "Subject"), "");
@@ -211,8 +216,9 @@ TEST(IndexProgramTest, ThumbnailsKeepTheirShapeAndOrderByCodeUnits) {
     ASSERT_TRUE(PassesIndependentReaders(path));
 
     const std::string pdf = read_file(path);
-    EXPECT_EQ(pdf_trailer_size(pdf), 26)
-        << "7 fixed objects, 1 page, 1 content, 7 images, 7 links, the CMYK and the grey profile";
+    EXPECT_EQ(pdf_trailer_size(pdf), 27)
+        << "7 fixed objects, 1 page, 1 content, 7 images, 7 links, the CMYK and the grey profile, Helvetica";
+    EXPECT_NE(pdf_object_text(pdf, 26).find("/BaseFont /Helvetica"), std::string::npos) << "after the profiles";
     const std::string content = pdf_stream_data(pdf_object_text(pdf, 9));
     EXPECT_EQ(captions(content), (std::vector<std::string>{"B.jpg", "IMG_10.jpg", "IMG_2.JPEG", "a.jpg", "cmyk.jpg",
                                                            "grey.jpg", "photo\\(1\\).jpg"}));
@@ -312,8 +318,8 @@ TEST(IndexProgramTest, EachLinkOpensItsOwnPhotoByFAndByUF) {
     const std::string sheet = folder + "/index.pdf";
     ASSERT_TRUE(PassesIndependentReaders(sheet));
 
-    // The links are the sheet's last objects.
-    const int first_link = pdf_trailer_size(read_file(sheet)) - static_cast<int>(names.size());
+    // The links are the sheet's last objects but Helvetica.
+    const int first_link = pdf_trailer_size(read_file(sheet)) - 1 - static_cast<int>(names.size());
     const std::vector<LinkedFile> links = qpdf_link_files(sheet);
     ASSERT_EQ(links.size(), names.size());
     std::vector<std::string> reached;
@@ -356,7 +362,7 @@ TEST(IndexProgramTest, AtMostThreeHundredPhotosOnEightPages) {
     ASSERT_TRUE(PassesIndependentReaders(path));
     EXPECT_EQ(pdfinfo_field(path, "Pages"), "8");
     const std::string pdf = read_file(path);
-    EXPECT_EQ(pdf_trailer_size(pdf), 7 + 8 + 8 + 300 + 300 + 1);
+    EXPECT_EQ(pdf_trailer_size(pdf), 7 + 8 + 8 + 300 + 300 + 1 + 1) << "and Helvetica last";
     EXPECT_EQ(count_occurrences(pdf, "/Subtype /Image"), 300u);
     EXPECT_EQ(count_occurrences(pdf, "/Subtype /Link"), 300u);
     const std::string last = pdf_stream_data(pdf_object_text(pdf, 7 + 8 + 8));
@@ -688,3 +694,32 @@ TEST_F(IndexSheetTest, TheSheetIsNoDocumentToTakeApart) {
 }
 
 }  // namespace
+
+// Every caption copies as it reads in every reader: Latin runs are set in
+// Helvetica (WinAnsi), so poppler too gives `_` and `é` back exactly; Japanese
+// runs in the Japanese font, whose encoding's own Unicode mapping each reader
+// knows. A wave dash typed on Linux is shown as the code page's ～ (0x8160);
+// readers differ on the character they give for that code.
+TEST(IndexProgramTest, ReadersExtractEveryCaptionAsItIsShown) {
+    TempDir dir;
+    const std::string folder = dir / "names";
+    std::filesystem::create_directories(folder);
+    const std::vector<std::string> plain = {"IMG_0001.jpg", utf8(u"写真_01.jpg"), utf8(u"café crème.jpg")};
+    const std::string wave = utf8(u"東京\u301C大阪.jpg");
+    for (const std::string& name : plain) add_photo(folder + "/" + name);
+    add_photo(folder + "/" + wave);
+    const RunResult run = run_index({folder});
+    EXPECT_TRUE(error_lines(run).empty()) << run.err;
+    const std::string path = folder + "/index.pdf";
+    ASSERT_TRUE(PassesIndependentReaders(path));
+    EXPECT_TRUE(PassesPdfjs(path));
+    for (const ReaderText& r : texts_of_three_readers(path)) {
+        SCOPED_TRACE(r.name);
+        EXPECT_TRUE(r.read) << r.messages;
+        for (const std::string& name : plain)
+            EXPECT_NE(r.text.find(name), std::string::npos) << "no caption " << name << " in:\n" << r.text;
+        // poppler maps 90msp-RKSJ-H's 0x8160 to U+301C, mupdf and pdf.js to U+FF5E.
+        const std::string shown = utf8(r.reader == TextReader::poppler ? u"東京\u301C大阪.jpg" : u"東京\uFF5E大阪.jpg");
+        EXPECT_NE(r.text.find(shown), std::string::npos) << "no caption " << shown << " in:\n" << r.text;
+    }
+}

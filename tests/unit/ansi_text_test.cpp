@@ -123,3 +123,54 @@ TEST(AnsiText, LongTextKeepsWholeCharacters) {
 }
 
 }  // namespace
+
+namespace {
+
+// Escapes with `escape_function` into a buffer of the documented size, guarded.
+std::string escape_with(char* (*escape_function)(char*, const char16_t*), const std::u16string& text) {
+    char buffer[kAnsiEscapedBuffer + 16];
+    std::memset(buffer, '#', sizeof buffer);
+    EXPECT_EQ(buffer, escape_function(buffer, text.c_str()));
+    for (std::size_t i = kAnsiEscapedBuffer; i < sizeof buffer; ++i) EXPECT_EQ('#', buffer[i]) << "wrote past the buffer";
+    return std::string(buffer, strnlen(buffer, kAnsiEscapedBuffer));
+}
+
+}  // namespace
+
+// Shown text takes the code page's counterpart of each character whose JIS
+// mapping differs, so that it shows a glyph and not '?'.
+TEST(ShownText, GothicTextTakesCodePageCounterparts) {
+    const std::vector<std::pair<std::u16string, std::string>> cases = {
+        {u"\u6771\u4EAC\u301C\u5927\u962A.jpg", "\x93\x8C\x8B\x9E\x81\x60\x91\xE5\x8D\xE3.jpg"},
+        {u"\u301C", "\x81\x60"},  // wave dash as the fullwidth tilde
+        {u"\uFF5E", "\x81\x60"},
+        {u"\u2016", "\x81\x61"},
+        {u"\u2212", "\x81\x7C"},
+        {u"\u00A2", "\x81\x91"},
+        {u"\u00A3", "\x81\x92"},
+        {u"\u00AC", "\x81\xCA"},
+        {u"\u2014", "\x81\x5C\x5C"},  // trail byte 0x5C escaped
+        {u"\u00A5", "\x81\x8F"},
+        {u"\u00A6", "\xFA\x55"},
+        {u"\u203E", "\x81\x50"},
+        {u"IMG_0001.jpg", "IMG_0001.jpg"},
+        {u"caf\u00E9(1)", "caf?\\(1\\)"},
+        {u"\uFF71", "\xB1"},
+    };
+    for (const auto& [text, expected] : cases)
+        EXPECT_EQ(hex(expected), hex(escape_with(pdf_escape_gothic, text))) << "for " << plat::utf16_to_utf8(text);
+    // A name that opens a file is never mapped: pdf_escape_ansi keeps the '?'.
+    EXPECT_EQ("?", escape(u"\u301C"));
+}
+
+TEST(ShownText, LatinTextIsItsOwnBytesForHelvetica) {
+    const std::vector<std::pair<std::u16string, std::string>> cases = {
+        {u"IMG_0001.jpg", "IMG_0001.jpg"},
+        {u"caf\u00E9 (1).jpg", "caf\xE9 \\(1\\).jpg"},
+        {u"\u00FF\u00A0\\", "\xFF\xA0\\\\"},
+        {u"a\u0085b\u007F\u0009", "a?b??"},  // control characters have no glyph
+        {u"\u6771", "?"},
+        {std::u16string(300, u'x'), std::string(259, 'x')},
+    };
+    for (const auto& [text, expected] : cases) EXPECT_EQ(hex(expected), hex(escape_with(pdf_escape_latin, text)));
+}

@@ -40,6 +40,7 @@ Written write_document(const std::string& path, const std::vector<std::u16string
     spec.pages = pages.data();
     int ok = pdf_begin_document(&spec);
     for (std::size_t i = 0; ok && i < pages.size(); ++i) pdf_write_stream_object("<< /Length %ld >>", "", 0);
+    if (ok) pdf_write_trailing_fonts();
     return {ok ? pdf_end_document() : 0, read_file(path)};
 }
 

@@ -127,6 +127,23 @@ TEST(ChartContentTest, WideTextIsSetInTheJapaneseFontWithDoubleWidthEstimates) {
     EXPECT_EQ(got[13], "BT /F1 20 Tf 110.24 332.60 Td (\x89\x7E\x83\x4F\x83\x89\x83\x74) Tj ET");
 }
 
+// Japanese text is set in runs: printable ASCII in Helvetica (/F0), the rest in
+// the Japanese font (/F1), each measured by its own font's widths. The title
+// "2026年_売上": 2026 4 x 556, 年 1000, _ 556, 売上 2000 at 20 points is 115.60
+// wide, half of it left of the centre 150.24.
+TEST(ChartContentTest, JapaneseTextSetsItsAsciiRunsInHelvetica) {
+    const std::string content = content_of("2026\x94\x4E_\x94\x84\x8F\xE3\n\x8E\xCA\x90\x5E_01\n50\nit's\x81\x60\n50\n");
+    const std::vector<std::string> got = lines(content);
+    ASSERT_EQ(got.size(), 14u) << content;
+    EXPECT_EQ(got[10].substr(got[10].find(" Td ")), " Td (\x8E\xCA\x90\x5E) Tj /F0 16 Tf (_01) Tj ET");
+    EXPECT_EQ(got[10].substr(0, 16), "BT /F1 16 Tf 0 g");
+    // The quote stays in the Japanese font: Helvetica's 0x27 is a curly one.
+    EXPECT_EQ(got[12].substr(got[12].find(" Td ")), " Td (it) Tj /F1 16 Tf (') Tj /F0 16 Tf (s) Tj /F1 16 Tf (\x81\x60) Tj ET");
+    EXPECT_EQ(got[12].substr(0, 16), "BT /F0 16 Tf 0 g");
+    EXPECT_EQ(got[13], "BT /F0 20 Tf 92.44 332.60 Td (2026) Tj /F1 20 Tf (\x94\x4E) Tj /F0 20 Tf (_) Tj "
+                       "/F1 20 Tf (\x94\x84\x8F\xE3) Tj ET");
+}
+
 TEST(ChartContentTest, TextIsEscapedForLiteralStrings) {
     const std::string content = content_of("Share (%)\nA\\B\n60\n(C)\n40\n");
     EXPECT_NE(content.find("(A\\\\B) Tj"), std::string::npos) << content;

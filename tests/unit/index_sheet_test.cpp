@@ -8,6 +8,7 @@
 
 #include "index/contact_sheet.h"
 #include "pdfwriter/gothic_metrics.h"
+#include "pdfwriter/helvetica_metrics.h"
 #include "tests/support/files.h"
 
 namespace {
@@ -86,39 +87,56 @@ TEST(ContactSheetTest, ColumnsOfLandscapeImages) {
 TEST(ContactSheetTest, ThumbnailCommandOfAPortraitPhoto) {
     const SheetGrid grid = sheet_grid(kSheetWidth, kSheetHeight, 13);
     std::string out;
-    append_thumbnail(out, place_thumbnail(grid, 1, 4, 480, 640), 12, 1, "IMG_0012.JPG");
+    append_thumbnail(out, place_thumbnail(grid, 1, 4, 480, 640), 12, 1, caption_runs(u"IMG_0012.JPG"));
     // The caption is clipped to column 4's box (from 428.03, 3 cm wide) and fits
-    // without squeezing.
+    // without squeezing; a Latin name is set in Helvetica, /F1.
     EXPECT_EQ(out,
               "q 63.78 0 0 85.04 438.66 372.05 cm /Im12 Do Q\r"
-              "q 428.03 358.05 85.04 12.00 re W n BT /F0 6 Tf 438.66 360.05 Td (IMG_0012.JPG) Tj ET Q\r");
+              "q 428.03 358.05 85.04 12.00 re W n BT /F1 6 Tf 438.66 360.05 Td (IMG_0012.JPG) Tj ET Q\r");
 }
 
 TEST(ContactSheetTest, CaptionsWiderThanTheirColumnAreSqueezedIntoIt) {
     const SheetGrid grid = sheet_grid(kSheetWidth, kSheetHeight, 3);
+    const std::u16string fifty_i(50, u'i'), sixty_i(60, u'i');
     struct Case {
-        const char* name;
+        std::u16string name;
         double w, h;
         bool squeezed;
     };
     const Case cases[] = {
-        {"IMG_20240101_120001.jpg", 4, 3, false},  // a camera's name fits a landscape column
-        {"IMG_20240101_120001_HDR_PANORAMA_final_version.jpg", 4, 3, true},
-        {"IMG_20240101_120001.jpg", 3, 4, true},  // from a portrait picture's edge less room is left
+        {u"IMG_20240101_120001.jpg", 4, 3, false},  // a camera's name fits a landscape column
+        {u"IMG_20240101_120001_HDR_PANORAMA_final_version.jpg", 4, 3, true},
+        // From a portrait picture's edge less room is left, still enough for
+        // Helvetica's digits (556, the Japanese font's 630 would not fit).
+        {u"IMG_20240101_120001.jpg", 3, 4, false},
+        // Each run by its own font's widths: 写真 2000, _ 556 and fifty i of 222
+        // in Helvetica take 81.94 of the column's 85.04 points; in the Japanese
+        // font's widths (_ 500, i 270) they would take 96.
+        {u"\u5199\u771F_" + fifty_i, 4, 3, false},
+        {u"\u5199\u771F_" + sixty_i, 4, 3, true},
+        {u"\u6771\u4EAC\u5927\u962A\u6771\u4EAC\u5927\u962A\u6771\u4EAC\u5927\u962A\u6771\u4EAC\u5927.jpg", 4, 3, true},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(utf8(c.name));
         std::string out;
         const Thumbnail t = place_thumbnail(grid, 0, 1, c.w, c.h);
-        append_thumbnail(out, t, 0, 1, c.name);
+        const std::vector<CaptionRun> runs = caption_runs(c.name.c_str());
+        append_thumbnail(out, t, 0, 1, runs);
         const std::size_t tz = out.find(" Tz ");
-        EXPECT_EQ(tz != std::string::npos, c.squeezed) << c.name << ": " << out;
+        EXPECT_EQ(tz != std::string::npos, c.squeezed) << out;
         if (tz == std::string::npos) continue;
+        EXPECT_EQ(out.find(" Tz ", tz + 1), std::string::npos) << "one scaling for the whole caption: " << out;
+        EXPECT_LT(tz, out.find(" Td ")) << out;
         // The squeezed width ends at the box's right edge: the scale times the
-        // natural width (6 pt text at the font's widths) is the room left.
+        // natural width (6 pt text, each run at its font's widths) is the room left.
         const double scale = std::atof(out.c_str() + out.rfind(' ', tz - 1) + 1) / 100.0;
         const double room = t.box_left + kThumbnailBox - t.x;
-        const double natural = gothic_literal_width(c.name) * 6.0 / 1000.0;
-        EXPECT_NEAR(scale * natural, room, 0.01) << c.name;
+        double natural = 0;
+        for (const CaptionRun& run : runs)
+            natural += (run.font == CaptionFont::latin ? helvetica_literal_width(run.text.c_str())
+                                                       : gothic_literal_width(run.text.c_str())) *
+                       6.0 / 1000.0;
+        EXPECT_NEAR(scale * natural, room, 0.01);
     }
 }
 
@@ -136,7 +154,7 @@ TEST(ContactSheetTest, PagesTakeFortyImagesEachInTableOrder) {
     const std::string second = sheet_page_content(grid, images.data(), nullptr, 41, 40);
     EXPECT_EQ(second,
               "q 85.04 0 0 63.78 31.18 478.35 cm /Im40 Do Q\r"
-              "q 31.18 464.35 85.04 12.00 re W n BT /F0 6 Tf 31.18 466.35 Td (p0.jpg) Tj ET Q\r");
+              "q 31.18 464.35 85.04 12.00 re W n BT /F1 6 Tf 31.18 466.35 Td (p0.jpg) Tj ET Q\r");
 }
 
 TEST(ContactSheetTest, CaptionsAreEscapedAndLongOnesAreWrittenWhole) {
@@ -163,3 +181,22 @@ TEST(ContactSheetTest, CaptionsAreEscapedAndLongOnesAreWrittenWhole) {
 }
 
 }  // namespace
+
+// Characters up to U+00FF are set in Helvetica (/F1), the others in the
+// Japanese font (/F0), switching fonts inside one text object.
+TEST(ContactSheetTest, CaptionsSetLatinRunsInHelveticaAndJapaneseOnesInTheGothicFont) {
+    const SheetGrid grid = sheet_grid(kSheetWidth, kSheetHeight, 5);
+    std::vector<PageEntry> images = {entry(4, 3, u"caf\u00E9.jpg"), entry(4, 3, u"\u6771\u4EAC\u301C\u5927\u962A.jpg"),
+                                     entry(4, 3, u"a\u0085b\u0007.jpg"), entry(4, 3, u"\u00A3_\u5199.jpg"),
+                                     entry(4, 3, u"\u5199\u771F(1)")};
+    const std::string content = sheet_page_content(grid, images.data(), nullptr, 5, 0);
+    const char* expected[] = {
+        "BT /F1 6 Tf 31.18 466.35 Td (caf\xE9.jpg) Tj ET",  // WinAnsi byte
+        // The wave dash as the code page's ～, the extension in Helvetica.
+        "BT /F0 6 Tf 130.39 466.35 Td (\x93\x8C\x8B\x9E\x81\x60\x91\xE5\x8D\xE3) Tj /F1 6 Tf (.jpg) Tj ET",
+        "BT /F1 6 Tf 229.61 466.35 Td (a?b?.jpg) Tj ET",  // no glyph for control characters
+        "BT /F1 6 Tf 328.82 466.35 Td (\xA3_) Tj /F0 6 Tf (\x8E\xCA) Tj /F1 6 Tf (.jpg) Tj ET",
+        "BT /F0 6 Tf 428.03 466.35 Td (\x8E\xCA\x90\x5E) Tj /F1 6 Tf (\\(1\\)) Tj ET",
+    };
+    for (const char* e : expected) EXPECT_NE(content.find(e), std::string::npos) << e << "\nin\n" << content;
+}

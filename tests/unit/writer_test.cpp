@@ -41,6 +41,7 @@ int write_blank(const std::string& path, PdfDocumentSpec spec) {
     if (!pdf_begin_document(&spec)) return pdf_end_document() && 0;
     for (int i = 0; i < spec.page_count; ++i) pdf_write_stream_object("<< /Length %ld >>", "", 0);
     for (int i = 0; i < spec.image_count; ++i) pdf_write_stream_object(kGrayImage, "\x80", 1);
+    pdf_write_trailing_fonts();
     return pdf_end_document();
 }
 
@@ -134,12 +135,71 @@ TEST_F(WriterTest, ObjectPlanFollowsFontsProfileAndCounts) {
         EXPECT_EQ(pdf_writer.first_page_object, r.first_page);
         EXPECT_EQ(pdf_writer.first_content_object, r.first_content);
         EXPECT_EQ(pdf_writer.first_image_object, r.first_image);
+        EXPECT_EQ(pdf_writer.trailing_helvetica_object, 0);
         EXPECT_EQ(pdf_writer.current_object, r.first_content) << "the skeleton ends with the last page object";
         for (int i = 0; i < spec.page_count; ++i) pdf_write_stream_object("<< /Length %ld >>", "", 0);
         for (int i = 0; i < spec.image_count; ++i) pdf_write_stream_object(kGrayImage, "\x80", 1);
+        pdf_write_trailing_fonts();
         ASSERT_EQ(pdf_end_document(), 1);
         EXPECT_EQ(verified_size(read_file(path)), r.size);
     }
+}
+
+TEST_F(WriterTest, TrailingFontsFollowTheProfilesAndRenumberNothing) {
+    // index's plan: two pages of five images with their links, two extra
+    // profiles, then the Helvetica /F1.
+    spec.page_count = 2;
+    spec.image_count = 5;
+    spec.annotation_count = 5;
+    spec.annotations_per_page = 4;
+    spec.font_flags = FONT_GOTHIC;
+    spec.extra_profile_count = 2;
+    spec.trailing_helvetica = 1;
+    ASSERT_EQ(pdf_begin_document(&spec), 1);
+    // Everything before it as without it: fonts 3-5, tree 6, pages 7-8,
+    // contents 9-10, images 11-15, links 16-20, profiles 21-22.
+    EXPECT_EQ(pdf_writer.pages_object, 6);
+    EXPECT_EQ(pdf_writer.first_image_object, 11);
+    EXPECT_EQ(pdf_writer.first_trailing_object, 21);
+    EXPECT_EQ(pdf_writer.trailing_helvetica_object, 23);
+    for (int i = 0; i < 2; ++i) pdf_write_stream_object("<< /Length %ld >>", "", 0);
+    for (int i = 0; i < 5; ++i) pdf_write_stream_object(kGrayImage, "\x80", 1);
+    for (int i = 0; i < 5; ++i) pdf_write_file_link(10, 20, 30, 40, u"a.jpg");
+    for (int i = 0; i < 2; ++i) pdf_write_stream_object("<< /Length %ld >>", "", 0);
+    pdf_write_trailing_fonts();
+    ASSERT_EQ(pdf_end_document(), 1);
+    const std::string pdf = read_file(path);
+    EXPECT_EQ(verified_size(pdf), 24);
+    EXPECT_NE(pdf.find("/DescendantFonts [ 4 0 R ]\r>>"), std::string::npos) << "the Type 0 font names no other object";
+    EXPECT_NE(pdf.find("/Font << /F0 3 0 R /F1 23 0 R >>"), std::string::npos);
+    EXPECT_NE(pdf.find("23 0 obj\r<<\r/Type /Font\r/Subtype /Type1\r/BaseFont /Helvetica\r/Encoding /WinAnsiEncoding\r>>"
+                       "\rendobj\r"),
+              std::string::npos);
+    EXPECT_TRUE(PassesIndependentReaders(path));
+
+    // A trailing Helvetica is only for the Gothic font alone: beside a leading
+    // Helvetica it is not planned.
+    spec.font_flags = FONT_HELVETICA | FONT_GOTHIC;
+    ASSERT_EQ(pdf_begin_document(&spec), 1);
+    EXPECT_EQ(pdf_writer.trailing_helvetica_object, 0);
+    pdf_end_document();
+}
+
+TEST_F(WriterTest, TrailingFontsMustBeWrittenWhereTheyArePlanned) {
+    spec.font_flags = FONT_GOTHIC;
+    spec.trailing_helvetica = 1;
+    // Not written at all: the fonts would name missing objects.
+    ASSERT_EQ(pdf_begin_document(&spec), 1);
+    pdf_write_stream_object("<< /Length %ld >>", "", 0);
+    EXPECT_EQ(pdf_end_document(), 0);
+    EXPECT_FALSE(file_exists(path));
+    // Written one object late: they would be numbered other than named.
+    ASSERT_EQ(pdf_begin_document(&spec), 1);
+    pdf_write_stream_object("<< /Length %ld >>", "", 0);
+    pdf_write_stream_object("<< /Length %ld >>", "", 0);
+    pdf_write_trailing_fonts();
+    EXPECT_EQ(pdf_writer.ok, 0);
+    EXPECT_EQ(pdf_end_document(), 0);
 }
 
 TEST(TextString, EncodesUtf16BigEndianWithEscapes) {
@@ -327,6 +387,19 @@ TEST_F(WriterTest, ObjectTableAndFormatBufferAreNeverOverrun) {
         EXPECT_EQ(begun, extra == kMaxObjectTable - 2 - 903 ? 1 : 0) << extra << " profiles after the images";
         if (begun) {
             EXPECT_EQ(pdf_writer.first_trailing_object, 904);
+            pdf_end_document();
+        }
+    }
+    // The trailing font counts as well: with the Gothic font (three objects
+    // more before the page tree) and a trailing Helvetica, one fewer profile fits.
+    spec.font_flags = FONT_GOTHIC;
+    spec.trailing_helvetica = 1;
+    for (const int extra : {kMaxObjectTable - 2 - 906 - 1, kMaxObjectTable - 2 - 906}) {
+        spec.extra_profile_count = extra;
+        const int begun = pdf_begin_document(&spec);
+        EXPECT_EQ(begun, extra == kMaxObjectTable - 2 - 906 - 1 ? 1 : 0) << extra << " profiles and a font after";
+        if (begun) {
+            EXPECT_EQ(pdf_writer.trailing_helvetica_object, kMaxObjectTable - 2);
             pdf_end_document();
         }
     }
