@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "make_chart.h"
+#include "platform/out_of_memory.h"
 #include "platform/path.h"
 #include "platform/platform.h"
 #include "platform/reasons.h"
@@ -29,15 +30,17 @@ int chart_argument(const char16_t* argument) {
     return make_chart(argument, title, output);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
     const std::vector<std::u16string> args = plat::command_line(argc, argv);
     const char16_t* caption = plat::find_string(circle_text::kStrings, circle_text::kErrorCaption);
     if (plat::answer_usage_question(args, kCircleUsage, caption)) return 0;
     for (std::size_t i = 1; i < args.size(); ++i) {
         plat::clear_reason();
-        if (!chart_argument(args[i].c_str())) plat::show_error(caption, args[i].c_str());
+        if (!plat::within_memory([&] { return chart_argument(args[i].c_str()); })) plat::show_error(caption, args[i].c_str());
     }
     return plat::exit_code();
 }
+
+}  // namespace
+
+int main(int argc, char** argv) { return plat::run_program(plat::find_string(circle_text::kStrings, circle_text::kErrorCaption), run, argc, argv); }

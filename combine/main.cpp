@@ -8,6 +8,7 @@
 #include "pdfreader/reader.h"
 #include "pdfwriter/icc.h"
 #include "platform/interruption.h"
+#include "platform/out_of_memory.h"
 #include "platform/path.h"
 #include "platform/platform.h"
 #include "platform/reasons.h"
@@ -77,9 +78,7 @@ void handle_argument(const std::u16string& shown, const std::u16string& path, co
     report(shown);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
     std::vector<std::u16string> args = plat::command_line(argc, argv);
     if (plat::answer_usage_question(args, kCombineUsage, kCombineError)) return 0;
     // Relative arguments mean what they meant where combine was started.
@@ -101,8 +100,16 @@ int main(int argc, char** argv) {
         if (full[i].empty()) {
             plat::note_reason(plat::Reason::path_too_long);
             report(args[i]);
-        } else
-            handle_argument(args[i], full[i], profiles);
+        } else if (!plat::within_memory([&] {
+                       handle_argument(args[i], full[i], profiles);
+                       return true;
+                   })) {
+            report(args[i]);
+        }
     }
     return plat::exit_code();
 }
+
+}  // namespace
+
+int main(int argc, char** argv) { return plat::run_program(kCombineError, run, argc, argv); }

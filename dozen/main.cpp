@@ -5,6 +5,7 @@
 
 #include "make_sheet.h"
 #include "pdfwriter/icc.h"
+#include "platform/out_of_memory.h"
 #include "platform/path.h"
 #include "platform/platform.h"
 #include "platform/reasons.h"
@@ -21,9 +22,7 @@ bool convert_argument(const char16_t* argument, const unsigned char* gray_defaul
     return make_sheet(gray_default, title, argument, output_path, rgb_default) != 0;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
     std::vector<std::u16string> args = plat::command_line(argc, argv);
     if (args.empty()) return 0;
     if (plat::answer_usage_question(args, kDozenUsage, dozen::kErrorCaption)) return 0;
@@ -34,8 +33,12 @@ int main(int argc, char** argv) {
 
     for (std::size_t i = 1; i < args.size(); ++i) {
         plat::clear_reason();
-        if (!convert_argument(args[i].c_str(), gray_default.get(), rgb_default.get()))
+        if (!plat::within_memory([&] { return convert_argument(args[i].c_str(), gray_default.get(), rgb_default.get()); }))
             plat::show_error(dozen::kErrorCaption, args[i].c_str());
     }
     return plat::exit_code();
 }
+
+}  // namespace
+
+int main(int argc, char** argv) { return plat::run_program(dozen::kErrorCaption, run, argc, argv); }

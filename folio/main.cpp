@@ -7,6 +7,7 @@
 #include "convert_photo.h"
 #include "pdfwriter/icc.h"
 #include "pdfwriter/jpeg_header.h"
+#include "platform/out_of_memory.h"
 #include "platform/path.h"
 #include "platform/platform.h"
 #include "platform/reasons.h"
@@ -40,9 +41,7 @@ bool convert_argument(const std::u16string& argument, const ProfileSlots& slots)
     return convert_photo(output, argument.c_str(), title, slots) != 0;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
     const std::vector<std::u16string> arguments = plat::command_line(argc, argv);
     if (arguments.empty()) return 0;
     if (plat::answer_usage_question(arguments, kFolioUsage, kFolioErrorCaption)) return 0;
@@ -61,7 +60,12 @@ int main(int argc, char** argv) {
     for (std::size_t i = 1; i < arguments.size(); ++i) {
         if (kind_of(arguments[i]) != ArgumentKind::photo) continue;
         plat::clear_reason();
-        if (!convert_argument(arguments[i], slots)) plat::show_error(kFolioErrorCaption, arguments[i].c_str());
+        if (!plat::within_memory([&] { return convert_argument(arguments[i], slots); }))
+            plat::show_error(kFolioErrorCaption, arguments[i].c_str());
     }
     return plat::exit_code();
 }
+
+}  // namespace
+
+int main(int argc, char** argv) { return plat::run_program(kFolioErrorCaption, run, argc, argv); }

@@ -5,6 +5,7 @@
 
 #include "make_index.h"
 #include "pdfwriter/icc.h"
+#include "platform/out_of_memory.h"
 #include "platform/path.h"
 #include "platform/platform.h"
 #include "platform/reasons.h"
@@ -22,9 +23,7 @@ int index_folder(const char16_t* folder, const DataProfiles& profiles, FolderLef
                       left_out, plat::worker_count());
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
     const std::vector<std::u16string> args = plat::command_line(argc, argv);
     if (args.empty()) return 0;
     const auto load = [&args](int id) {
@@ -54,7 +53,7 @@ int main(int argc, char** argv) {
         }
         if (!(plat::file_attributes(folder.c_str()) & plat::attr_folder)) continue;
         FolderLeftOut left_out;
-        const int written = index_folder(folder.c_str(), profiles, &left_out);
+        const int written = plat::within_memory([&] { return index_folder(folder.c_str(), profiles, &left_out); });
         // A photo that is there but could not be taken has no cell: each is
         // named, by its path as the folder was given.
         report_left_out(left_out, [&](const std::u16string& name) {
@@ -69,3 +68,7 @@ int main(int argc, char** argv) {
     }
     return plat::exit_code();
 }
+
+}  // namespace
+
+int main(int argc, char** argv) { return plat::run_program(plat::find_string(index_text::kStrings, index_text::kErrorCaption), run, argc, argv); }

@@ -4,6 +4,7 @@
 
 #include "reader.h"
 #include "scan.h"
+#include "platform/reasons.h"
 
 namespace {
 
@@ -45,7 +46,10 @@ int reader_load_xref() {
         return 0;
 
     auto* offsets = static_cast<std::int32_t*>(std::calloc(static_cast<std::size_t>(count) + 1, sizeof(std::int32_t)));
-    if (!offsets) return 0;
+    if (!offsets) {
+        plat::note_reason(plat::Reason::no_memory);
+        return 0;
+    }
     for (std::int32_t j = 0; j < count; ++j) {
         const unsigned char* entry = first_entry + kEntryBytes * static_cast<std::size_t>(j);
         if (!scan_number(entry, entry + kEntryBytes, &offsets[j], nullptr)) {

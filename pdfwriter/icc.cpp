@@ -6,6 +6,7 @@
 #include "limits.h"
 #include "platform/path.h"
 #include "platform/platform.h"
+#include "platform/reasons.h"
 
 namespace {
 
@@ -43,7 +44,10 @@ IccProfile icc_load_file(const char16_t* path) {
     // The signature sits at byte 36 and the tag count ends at byte 132.
     if (size < static_cast<std::int64_t>(kIccHeaderSize) || size > 0xFFFFFFFFll) return nullptr;
     auto* block = static_cast<unsigned char*>(std::malloc(static_cast<std::size_t>(size)));
-    if (!block) return nullptr;
+    if (!block) {
+        plat::note_reason(plat::Reason::no_memory);
+        return nullptr;
+    }
     const bool read = plat::file_read_exact(file, block, static_cast<std::size_t>(size));
     const std::uint32_t declared = plat::read_be32(block);
     // Everything later reads within the declared size, so it must lie inside the block.

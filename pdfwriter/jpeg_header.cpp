@@ -146,7 +146,11 @@ bool read_profile_chunk(BlockReader& in, const unsigned char* head, std::uint32_
         if (declared >= kIccHeaderSize && declared <= kMaxEmbeddedProfile &&
             static_cast<std::int64_t>(declared) <= file_size) {
             block.data = static_cast<unsigned char*>(std::calloc(declared, 1));
-            if (block.data != nullptr) block.size = declared;
+            if (block.data == nullptr) {  // the photo cannot be read whole
+                plat::note_reason(plat::Reason::no_memory);
+                return false;
+            }
+            block.size = declared;
         }
     }
     if (block.data == nullptr || sequence == 0 || body <= 0) return block_skip(in, body);

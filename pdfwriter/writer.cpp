@@ -3,6 +3,8 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "platform/reasons.h"
+
 PdfWriter pdf_writer;
 
 void pdf_write_bytes(const void* data, std::size_t size) {
@@ -23,11 +25,20 @@ int pdf_copy_file(plat::File& file, std::int64_t size) {
         const std::size_t piece = remaining < static_cast<std::int64_t>(sizeof buffer) ? static_cast<std::size_t>(remaining)
                                                                                      : sizeof buffer;
         std::size_t got = 0;
-        if (!plat::file_read(file, buffer, piece, &got) || got == 0) break;
+        if (!plat::file_read(file, buffer, piece, &got)) {
+            plat::note_reason(plat::Reason::unreadable);
+            break;
+        }
+        if (got == 0) break;  // the file ends before the size it had
         pdf_write_bytes(buffer, got);
         remaining -= static_cast<std::int64_t>(got);
     }
-    if (remaining != 0) pdf_writer.ok = 0;
+    // Shorter or longer than when its size was taken: the bytes copied are not
+    // the file that was judged.
+    if (pdf_writer.ok && (remaining != 0 || plat::file_size(file) != size)) {
+        plat::note_reason(plat::Reason::changed_while_read);
+        pdf_writer.ok = 0;
+    }
     return pdf_writer.ok;
 }
 

@@ -5,7 +5,10 @@
 
 namespace plat {
 
-RemovalRecord::~RemovalRecord() { removal_forget(*this); }
+RemovalRecord::~RemovalRecord() {
+    if (std::uncaught_exceptions() > uncaught_) removal_remove(*this);
+    removal_forget(*this);
+}
 
 RemovalRecord::RemovalRecord(RemovalRecord&& other) noexcept : slot_(other.slot_) { other.slot_ = -1; }
 

@@ -165,6 +165,19 @@ bool removal_record(RemovalRecord& record, const char16_t* path, RemovalKind kin
     return true;
 }
 
+void removal_remove(const RemovalRecord& record) {
+    if (record.slot_ < 0) return;
+    InterruptionsHeld held;
+    const Removal& removal = removals[record.slot_];
+    unlinkat(held_folders[removal.folder].fd, removal.name, removal.kind == kFolder ? AT_REMOVEDIR : 0);
+}
+
+void remove_recorded_now() {
+    InterruptionsHeld held;
+    remove_recorded(kFile, 0);
+    remove_recorded(kFolder, AT_REMOVEDIR);
+}
+
 void removal_forget(RemovalRecord& record) {
     if (record.slot_ < 0) return;
     InterruptionsHeld held;

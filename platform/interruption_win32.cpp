@@ -14,4 +14,8 @@ bool removal_record(RemovalRecord& record, const char16_t*, RemovalKind) {
 
 void removal_forget(RemovalRecord& record) { record.slot_ = -1; }
 
+// Nothing is recorded: what a failed argument leaves, its own code removes.
+void removal_remove(const RemovalRecord&) {}
+void remove_recorded_now() {}
+
 }  // namespace plat

@@ -56,12 +56,14 @@ iconv_t converter(bool to_ansi) {
 
 namespace {
 
-// Why opening `errno`'s file failed, in the words a report shows.
+// Why opening `errno`'s file failed, in the words a report shows. A result is
+// made beside an input that was read (or in a folder that was listed): when its
+// folder lets no file be created (/proc says ENOENT), it cannot be written.
 void note_open_failure(bool for_writing) {
     switch (errno) {
         case ENOENT:
         case ENOTDIR:
-            note_reason(Reason::missing);
+            note_reason(for_writing ? Reason::unwritable : Reason::missing);
             break;
         case ENAMETOOLONG:
             note_reason(Reason::path_too_long);
@@ -503,7 +505,8 @@ std::size_t ansi_to_wide(const char* bytes, std::size_t size, char16_t* out, std
 void show_error(const char16_t* caption, const char16_t* text) {
     count_report();
     std::u16string message = text;
-    if (const char16_t* reason = noted_reason_text()) message += u": " + std::u16string(reason);
+    // No argument to name (memory ran out before the first): the reason alone.
+    if (const char16_t* reason = noted_reason_text()) message += (message.empty() ? u"" : u": ") + std::u16string(reason);
     clear_reason();
     std::fprintf(stderr, "%s: %s\n", utf16_to_utf8(caption).c_str(), utf16_to_utf8(message).c_str());
     std::fflush(stderr);

@@ -54,7 +54,8 @@ void note_file_failure(bool for_writing) {
         case ERROR_PATH_NOT_FOUND:
         case ERROR_INVALID_DRIVE:
         case ERROR_BAD_NETPATH:
-            note_reason(Reason::missing);
+            // A result beside an input that was read: its folder takes no new file.
+            note_reason(for_writing ? Reason::unwritable : Reason::missing);
             break;
         case ERROR_FILENAME_EXCED_RANGE:
             note_reason(Reason::path_too_long);
@@ -406,7 +407,8 @@ std::size_t ansi_to_wide(const char* bytes, std::size_t size, char16_t* out, std
 void show_error(const char16_t* caption, const char16_t* text) {
     count_report();
     std::u16string message = text;
-    if (const char16_t* reason = noted_reason_text()) message += u"\n" + std::u16string(reason);
+    // No argument to name (memory ran out before the first): the reason alone.
+    if (const char16_t* reason = noted_reason_text()) message += (message.empty() ? u"" : u"\n") + std::u16string(reason);
     clear_reason();
     MessageBoxW(nullptr, reinterpret_cast<const wchar_t*>(message.c_str()), reinterpret_cast<const wchar_t*>(caption),
                 MB_OK);

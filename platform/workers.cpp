@@ -4,6 +4,7 @@
 #include "workers.h"
 
 #include <algorithm>
+#include <new>
 #include <vector>
 
 #include "workers_backend.h"
@@ -13,6 +14,8 @@ namespace plat {
 int worker_count() { return std::clamp(available_cores(), 1, kMaxWorkers); }
 
 namespace {
+
+enum : char { kWaiting = 0, kProduced = 1, kOutOfMemory = 2 };
 
 void run_on_caller(OrderedJobs& jobs, int count) {
     for (int index = 0; index < count; ++index) {
@@ -48,12 +51,13 @@ struct Schedule {
     int next_to_take = 0;
     int next_to_consume = 0;  // the job the caller consumes or waits for
     bool stopping = false;    // the caller left early: take nothing more
-    std::vector<char> produced;
+    std::vector<char> produced;  // kWaiting, kProduced or kOutOfMemory
 };
 
 // A worker: takes the lowest job nobody has taken, while it lies within the
-// window. noexcept: a produce that throws ends the program rather than leaving
-// the caller waiting for a job that never comes.
+// window. A produce that runs out of memory hands that to the caller, which
+// meets it as its own when it comes to the job. noexcept: any other exception
+// ends the program rather than leaving the caller waiting for a job that never comes.
 void work(void* context) noexcept {
     Schedule& schedule = *static_cast<Schedule*>(context);
     worker_sync_lock(schedule.sync);
@@ -64,9 +68,14 @@ void work(void* context) noexcept {
         if (schedule.stopping || schedule.next_to_take >= schedule.count) break;
         const int index = schedule.next_to_take++;
         worker_sync_unlock(schedule.sync);
-        schedule.jobs.produce(index);
+        char outcome = kProduced;
+        try {
+            schedule.jobs.produce(index);
+        } catch (const std::bad_alloc&) {
+            outcome = kOutOfMemory;
+        }
         worker_sync_lock(schedule.sync);
-        schedule.produced[index] = 1;
+        schedule.produced[index] = outcome;
         if (index == schedule.next_to_consume) worker_sync_wake_all(schedule.sync);
     }
     worker_sync_unlock(schedule.sync);
@@ -127,8 +136,10 @@ void run_in_order(OrderedJobs& jobs, int count, int workers, int ahead) {
 
     for (int index = 0; index < count; ++index) {
         worker_sync_lock(sync.get());
-        while (!schedule.produced[index]) worker_sync_wait(sync.get());
+        while (schedule.produced[index] == kWaiting) worker_sync_wait(sync.get());
+        const bool out_of_memory = schedule.produced[index] == kOutOfMemory;
         worker_sync_unlock(sync.get());
+        if (out_of_memory) throw std::bad_alloc();  // the crew stops and is joined on the way out
         jobs.consume(index);
         worker_sync_lock(sync.get());
         schedule.next_to_consume = index + 1;

@@ -24,7 +24,8 @@ struct OrderedJobs {
 // but unconsumed jobs stays bounded. With workers <= 1 no thread is started: each
 // job is produced and consumed in turn on the calling thread. If a thread cannot
 // be started, the jobs still all run (on the threads that did start, or on the
-// calling thread).
+// calling thread). A produce that runs out of memory (std::bad_alloc) on a
+// worker throws it again on the calling thread when its job's turn comes.
 void run_in_order(OrderedJobs& jobs, int count, int workers, int ahead);
 
 }  // namespace plat

@@ -5,6 +5,7 @@
 
 #include "convert_to_sepia.h"
 #include "pdfwriter/icc.h"
+#include "platform/out_of_memory.h"
 #include "platform/path.h"
 #include "platform/platform.h"
 #include "platform/reasons.h"
@@ -21,9 +22,7 @@ bool convert_argument(const char16_t* argument, const char16_t* mask_path, const
     return convert_to_sepia(mask_path, title, argument, profile, output_path) != 0;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
     std::vector<std::u16string> args = plat::command_line(argc, argv);
     if (args.empty()) return 0;
     if (plat::answer_usage_question(args, kSepiaUsage, sepia::kErrorCaption)) return 0;
@@ -36,8 +35,12 @@ int main(int argc, char** argv) {
 
     for (std::size_t i = 1; i < args.size(); ++i) {
         plat::clear_reason();
-        if (!convert_argument(args[i].c_str(), mask_path, toning.get()))
+        if (!plat::within_memory([&] { return convert_argument(args[i].c_str(), mask_path, toning.get()); }))
             plat::show_error(sepia::kErrorCaption, args[i].c_str());
     }
     return plat::exit_code();
 }
+
+}  // namespace
+
+int main(int argc, char** argv) { return plat::run_program(sepia::kErrorCaption, run, argc, argv); }

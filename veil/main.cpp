@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "hide.h"
+#include "platform/out_of_memory.h"
 #include "platform/path.h"
 #include "platform/platform.h"
 #include "platform/reasons.h"
@@ -32,9 +33,7 @@ int hide_argument(const char16_t* argument, const plat::PathParts& parts) {
     return plat::path_title_and_pdf(parts, name, output) && hide_file(argument, output, name);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
     const std::vector<std::u16string> arguments = plat::command_line(argc, argv);
     const char16_t* caption = plat::find_string(kVeilStrings, IDS_VEIL_ERROR_CAPTION);
     if (plat::answer_usage_question(arguments, kVeilUsage, caption)) return 0;
@@ -44,10 +43,16 @@ int main(int argc, char** argv) {
         plat::PathParts parts;
         const bool split = plat::path_split(argument, &parts);
         if (split ? has_pdf_extension(parts) : ends_with_pdf(arguments[i])) {
-            if (!split || !restore_argument(argument, parts)) plat::show_error(caption, argument);
+            if (!split || !plat::within_memory([&] { return restore_argument(argument, parts); }))
+                plat::show_error(caption, argument);
             break;  // the first document ends the run, restored or not
         }
-        if (!split || !hide_argument(argument, parts)) plat::show_error(caption, argument);
+        if (!split || !plat::within_memory([&] { return hide_argument(argument, parts); }))
+            plat::show_error(caption, argument);
     }
     return plat::exit_code();
 }
+
+}  // namespace
+
+int main(int argc, char** argv) { return plat::run_program(plat::find_string(kVeilStrings, IDS_VEIL_ERROR_CAPTION), run, argc, argv); }

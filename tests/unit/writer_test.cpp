@@ -12,6 +12,7 @@
 #include "pdfwriter/link_annotation.h"
 #include "pdfwriter/skeleton.h"
 #include "pdfwriter/writer.h"
+#include "platform/reasons.h"
 #include "tests/support/file_limit.h"
 #include "tests/support/files.h"
 #include "tests/support/pdf_check.h"
@@ -334,19 +335,35 @@ TEST_F(WriterTest, AFailedDocumentNeverReplacesWhatStoodAtItsName) {
     EXPECT_EQ(list_folder(dir.path()), (std::vector<std::string>{"out.pdf"})) << "no temporary file stays";
 }
 
-TEST_F(WriterTest, AFileThatShrinksWhileItIsCopiedFailsTheDocument) {
-    // A photo cut short by another process after its size was taken.
-    ASSERT_TRUE(write_file(path, "the earlier good document"));
-    ASSERT_TRUE(write_file(dir / "photo.bin", std::string(200000, 'p')));
-    plat::File photo;
-    ASSERT_TRUE(plat::file_open(photo, wide(dir / "photo.bin").c_str(), plat::OpenMode::read_existing));
-    const std::int64_t size = plat::file_size(photo);
-    ASSERT_EQ(pdf_begin_document(&spec), 1);
-    ASSERT_EQ(truncate((dir / "photo.bin").c_str(), 1000), 0);
-    EXPECT_EQ(pdf_copy_file(photo, size), 0);
-    EXPECT_EQ(pdf_end_document(), 0);
-    EXPECT_EQ(read_file(path), "the earlier good document");
-    EXPECT_EQ(list_folder(dir.path()), (std::vector<std::string>{"out.pdf", "photo.bin"}));
+TEST_F(WriterTest, AFileThatShrinksOrGrowsWhileItIsCopiedFailsTheDocumentSayingSo) {
+    // A photo cut short, or written on, by another process after its size was taken.
+    struct Change {
+        const char* what;
+        bool (*apply)(const std::string& path);
+    };
+    const Change changes[] = {
+        {"cut short", [](const std::string& p) { return truncate(p.c_str(), 1000) == 0; }},
+        {"cut to nothing", [](const std::string& p) { return truncate(p.c_str(), 0) == 0; }},
+        {"grown", [](const std::string& p) { return truncate(p.c_str(), 300000) == 0; }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        ASSERT_TRUE(write_file(path, "the earlier good document"));
+        ASSERT_TRUE(write_file(dir / "photo.bin", std::string(200000, 'p')));
+        plat::File photo;
+        ASSERT_TRUE(plat::file_open(photo, wide(dir / "photo.bin").c_str(), plat::OpenMode::read_existing));
+        const std::int64_t size = plat::file_size(photo);
+        plat::clear_reason();
+        ASSERT_EQ(pdf_begin_document(&spec), 1);
+        ASSERT_TRUE(change.apply(dir / "photo.bin"));
+        EXPECT_EQ(pdf_copy_file(photo, size), 0);
+        EXPECT_EQ(pdf_end_document(), 0);
+        EXPECT_EQ(plat::noted_reason(), plat::Reason::changed_while_read)
+            << "expected \"the file changed while it was read\", got reason " << static_cast<int>(plat::noted_reason());
+        EXPECT_EQ(read_file(path), "the earlier good document");
+        EXPECT_EQ(list_folder(dir.path()), (std::vector<std::string>{"out.pdf", "photo.bin"}));
+    }
+    plat::clear_reason();
 }
 
 TEST_F(WriterTest, OutputInAMissingFolderWritesNothing) {
