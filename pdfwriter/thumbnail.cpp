@@ -107,13 +107,18 @@ bool decoded_thumbnail(const char16_t* path, int width, int height, int long_sid
     bool by_codec = static_cast<long long>(width) * height <= plat::kMaxSmallJpegPixels &&
                     (width > height ? width : height) < kEighth * long_side;
     if (by_codec) {
+        // One whose scans would cost the codec a pass each is read at 1/8 too.
         by_codec = jpeg_colours_unambiguous(reader);
+        if (by_codec) {
+            if (!plat::file_seek(file, 0, plat::SeekFrom::begin)) return false;
+            block_reader_begin(reader, file);
+            by_codec = jpeg_scans_within(reader, kMaxScans);
+        }
         // What follows reads the file from its start again.
         if (!plat::file_seek(file, 0, plat::SeekFrom::begin)) return false;
         block_reader_begin(reader, file);
     }
     if (by_codec) {
-        if (!jpeg_scans_within(reader, kMaxScans)) return false;
         plat::file_close(file);
         if (!plat::decode_small_jpeg(path, long_side, shrink)) return false;
     } else if (jpeg_decode_eighth(reader, shrink, long_side) == EighthResult::refused) {

@@ -21,6 +21,7 @@
 #define IDS_REASON_NOT_CHART_DATA 912
 #define IDS_REASON_EMPTY_OR_TOO_LARGE 913
 #define IDS_REASON_TOO_MANY_PHOTOS 914
+#define IDS_REASON_CANNOT_BE_DRAWN 915
 
 #define REASON_STRINGS(STRING)                                                    \
     STRING(IDS_REASON_MISSING, "does not exist")                                  \
@@ -37,7 +38,8 @@
     STRING(IDS_REASON_NO_PHOTOS, "no photographs in the folder")                  \
     STRING(IDS_REASON_NOT_CHART_DATA, "not a chart's data")                       \
     STRING(IDS_REASON_EMPTY_OR_TOO_LARGE, "empty, or too large to hide in one document") \
-    STRING(IDS_REASON_TOO_MANY_PHOTOS, "more than 300 photographs, the first 300 by name taken")
+    STRING(IDS_REASON_TOO_MANY_PHOTOS, "more than 300 photographs, the first 300 by name taken") \
+    STRING(IDS_REASON_CANNOT_BE_DRAWN, "cannot be drawn (its picture data are missing or damaged)")
 
 #ifndef RC_INVOKED
 #include "platform/platform.h"
@@ -61,6 +63,7 @@ enum class Reason {
     not_chart_data = IDS_REASON_NOT_CHART_DATA,
     empty_or_too_large = IDS_REASON_EMPTY_OR_TOO_LARGE,
     too_many_photos = IDS_REASON_TOO_MANY_PHOTOS,
+    cannot_be_drawn = IDS_REASON_CANNOT_BE_DRAWN,
 };
 
 constexpr StringResource kReasonStrings[] = {REASON_STRINGS(PLAT_STRING_TABLE_ENTRY)};
