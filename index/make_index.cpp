@@ -1,5 +1,6 @@
 #include "make_index.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -45,14 +46,14 @@ struct ThumbnailJobs final : plat::OrderedJobs {
     void produce(int i) override {
         const std::size_t at = static_cast<std::size_t>(i);
         drawn[at] = photo_thumbnail(images[at].name, facts[at].width, facts[at].height, &made[at]) ? 1 : 0;
-        plat::clear_reason();  // a photo drawn white is no failure of the sheet
+        plat::clear_reason();  // a photo drawn white is reported by name, not as the sheet's failure
     }
     void consume(int i) override {
         const std::size_t at = static_cast<std::size_t>(i);
         if (drawn[at])
             pdf_write_jpeg_bytes(made[at].jpeg.data(), made[at].jpeg.size(), made[at].width, made[at].height,
                                  made[at].components, photo_profile_object(plan, i));
-        else  // a photo that cannot be decoded at all: its cell stays white
+        else  // a photo that cannot be decoded at all (named by the caller): its cell stays white
             pdf_write_stream_object(kBlankImage, kBlankPixel, sizeof kBlankPixel);
         made[at] = ThumbnailImage();
     }
@@ -114,6 +115,14 @@ int make_index(const char16_t* title, const char16_t* output_name, const char16_
     ThumbnailJobs jobs(images.data(), facts.data(), plan);
     jobs.prepare(count);
     plat::run_in_order(jobs, count, workers, workers * kThumbnailsAheadPerWorker);
+    // A photo drawn white is named with the others the sheet could not show, in name order.
+    if (left_out) {
+        for (int i = 0; i < count; ++i)
+            if (!jobs.drawn[static_cast<std::size_t>(i)])
+                left_out->photos.push_back({images[static_cast<std::size_t>(i)].name, plat::Reason::cannot_be_drawn});
+        std::sort(left_out->photos.begin(), left_out->photos.end(),
+                  [](const LeftOutPhoto& a, const LeftOutPhoto& b) { return a.name < b.name; });
+    }
     for (std::size_t i = 0; i < images.size(); ++i) {
         const Thumbnail t = thumbnail_at(grid, static_cast<int>(i), images[i].width, images[i].height);
         pdf_write_file_link(t.x, t.y, t.x + t.width, t.y + t.height, images[i].name);

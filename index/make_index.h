@@ -13,9 +13,10 @@
 // written completely. Each thumbnail names its photo's own profile, else the
 // data profile of its colour space; `profiles.rgb` (may be null) becomes the
 // pages' default RGB colour space. The profiles stay the caller's. Photos that
-// are there but cannot be taken are left out and
-// named in `left_out`, which also tells whether photos beyond the first 300 by
-// name were left out. Thumbnails are made by `workers` threads (1: none
+// are there but cannot be taken are left out and named in `left_out` (may be
+// null), and so are photos of which no picture could be decoded, which keep a
+// white cell; it also tells whether photos beyond the first 300 by name were
+// left out. Thumbnails are made by `workers` threads (1: none
 // but the caller's); the sheet is the same whatever their number.
 int make_index(const char16_t* title, const char16_t* output_name, const char16_t* folder,
                const DataProfiles& profiles, FolderLeftOut* left_out, int workers);

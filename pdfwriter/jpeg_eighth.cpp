@@ -204,9 +204,18 @@ struct Component {
     int h = 1, v = 1;      // sampling factors
     int quant = 0;         // quantization table slot
     int dc_table = 0, ac_table = 0;
-    int across = 0;        // blocks in one row of blocks: MCUs across x h
     std::int32_t predictor = 0;
-    std::vector<unsigned char> samples;  // v rows of `across` one-pixel blocks
+    std::int32_t dc_step = 0;    // the DC quantization step as its first DC scan found it
+    bool begun = false;          // its first DC scan was met
+    bool whole = false;          // ...and read to its end
+    std::vector<std::int32_t> row;  // DC values (or refinement bits) of the blocks of one row being read
+};
+
+// One scan's header.
+struct Scan {
+    int count = 0;
+    int order[kMaxComponents] = {};  // frame components, in the scan's order
+    int ss = 0, se = 0, ah = 0, al = 0;
 };
 
 struct Decoder {
@@ -219,8 +228,7 @@ struct Decoder {
     int width = 0, height = 0;
     int count = 0;                              // components in the frame: 1, 3 or 4
     Component components[kMaxComponents];
-    int order[kMaxComponents] = {0, 1, 2, 3};  // frame components in the scan's order
-    int al = 0;                                 // point transform of a progressive DC scan
+    Scan scan;                                  // the scan being read
     unsigned restart_interval = 0;
     bool saw_jfif = false, saw_adobe = false;
     int adobe_transform = 0;
@@ -295,47 +303,55 @@ bool parse_frame(Decoder& d, unsigned char code, const std::vector<unsigned char
     return true;
 }
 
-// The scan header: it must hold every component, with its tables defined, and
-// be a sequential photo's scan or a progressive photo's first DC scan.
+// A scan header: components of the frame, each once, with the tables their
+// reading needs. Sequential scans are read whole (DC, AC stepped over);
+// progressive ones are a DC scan (Ss = Se = 0) of one or more components or
+// an AC scan of one, which is stepped over by its markers.
 bool parse_scan(Decoder& d, const std::vector<unsigned char>& body) {
-    if (!d.have_frame || body.empty() || body[0] != d.count ||
-        body.size() < 1 + 2 * static_cast<std::size_t>(d.count) + 3)
-        return false;
-    for (int s = 0; s < d.count; ++s) {
-        const int id = body[1 + 2 * s];
+    Scan& s = d.scan;
+    if (!d.have_frame || body.empty()) return false;
+    s.count = body[0];
+    if (s.count < 1 || s.count > d.count || body.size() < 1 + 2 * static_cast<std::size_t>(s.count) + 3) return false;
+    const std::size_t at = 1 + 2 * static_cast<std::size_t>(s.count);
+    s.ss = body[at];
+    s.se = body[at + 1];
+    s.ah = body[at + 2] >> 4;
+    s.al = body[at + 2] & 0x0F;
+    const bool dc_first = !d.progressive || s.ah == 0;
+    if (d.progressive) {
+        if (s.ss > s.se || s.se >= kBlockCoefficients || s.al > 13 || s.ah > 13) return false;
+        if (s.ss == 0 && s.se != 0) return false;  // DC and AC never share a progressive scan
+        if (s.ss != 0 && s.count != 1) return false;
+    }
+    for (int k = 0; k < s.count; ++k) {
+        const int id = body[1 + 2 * k];
         int found = -1;
         for (int c = 0; c < d.count; ++c)
             if (d.components[c].id == id) found = c;
-        for (int earlier = 0; earlier < s; ++earlier)
-            if (d.order[earlier] == found) found = -1;
+        for (int earlier = 0; earlier < k; ++earlier)
+            if (s.order[earlier] == found) found = -1;
         if (found < 0) return false;
-        d.order[s] = found;
+        s.order[k] = found;
+        if (d.progressive && s.ss != 0) continue;  // stepped over: no table needed
         Component& component = d.components[found];
-        component.dc_table = body[2 + 2 * s] >> 4;
-        component.ac_table = body[2 + 2 * s] & 0x0F;
-        if (component.dc_table >= kMaxTables || component.ac_table >= kMaxTables ||
-            !d.dc[component.dc_table].defined || !d.quant_defined[component.quant])
-            return false;
+        component.dc_table = body[2 + 2 * k] >> 4;
+        component.ac_table = body[2 + 2 * k] & 0x0F;
+        if (component.dc_table >= kMaxTables || component.ac_table >= kMaxTables) return false;
+        if (dc_first && (!d.dc[component.dc_table].defined || !d.quant_defined[component.quant])) return false;
         if (!d.progressive && !d.ac[component.ac_table].defined) return false;
     }
-    const std::size_t at = 1 + 2 * static_cast<std::size_t>(d.count);
-    const int ss = body[at], se = body[at + 1], ah = body[at + 2] >> 4, al = body[at + 2] & 0x0F;
-    if (d.progressive) {
-        if (ss != 0 || se != 0 || ah != 0 || al > 13) return false;
-        d.al = al;
-    }
+    if (!d.progressive) s.ss = 0, s.ah = 0, s.al = 0;
     return true;
 }
 
-// Reads the markers up to the first scan; false when the photo is not one this
-// decoder reads.
-bool read_header(Decoder& d) {
-    unsigned char byte0 = 0, byte1 = 0;
-    if (!d.in.get(byte0) || !d.in.get(byte1) || byte0 != kJpegMarkerPrefix || byte1 != kJpegSoi) return false;
+// Acts on the markers from where the input stands (after SOI, or after a
+// scan's data, `code` the marker that ended them, 0 for none yet) up to the
+// next scan, whose header it reads. False at the end of the image or of the
+// data, and for a marker this decoder does not read.
+bool read_markers(Decoder& d, unsigned char code) {
     std::vector<unsigned char> body;
-    for (;;) {
-        unsigned char code = 0;
-        if (!next_marker(d.in, code)) return false;
+    for (;; code = 0) {
+        if (code == 0 && !next_marker(d.in, code)) return false;
         if (code == kJpegTem || (code >= kJpegRst0 && code <= kJpegRst7) || code == kJpegSoi) continue;
         if (code == kJpegEoi) return false;
         if (!read_segment(d.in, body)) return false;
@@ -372,6 +388,14 @@ bool read_header(Decoder& d) {
                 break;
         }
     }
+}
+
+// Reads the markers up to the first scan; false when the photo is not one this
+// decoder reads.
+bool read_header(Decoder& d) {
+    unsigned char byte0 = 0, byte1 = 0;
+    if (!d.in.get(byte0) || !d.in.get(byte1) || byte0 != kJpegMarkerPrefix || byte1 != kJpegSoi) return false;
+    return read_markers(d, 0);
 }
 
 // How the components become the pixels given, by the same signs libjpeg goes
@@ -419,13 +443,6 @@ unsigned char clamp(std::int32_t value) {
     return static_cast<unsigned char>(value < 0 ? 0 : value > 255 ? 255 : value);
 }
 
-// One 8 x 8 block: its DC coefficient, as the one pixel it becomes at 1/8.
-unsigned char block_sample(std::int32_t dc, std::uint16_t quant) {
-    const std::int32_t coefficient = static_cast<std::int16_t>(dc);  // coefficients are 16-bit
-    const std::int32_t value = coefficient * static_cast<std::int32_t>(quant);
-    return clamp(((value + 4) >> 3) + 128);
-}
-
 // YCbCr to RGB in 16-bit fixed point, rounded as decoders round.
 void ycc_to_rgb(int y, int cb, int cr, unsigned char* rgb) {
     constexpr std::int32_t kHalf = 1 << 15;
@@ -453,8 +470,172 @@ bool restart(Decoder& d, Bits& bits) {
     return true;
 }
 
-EighthResult decode(Decoder& d, plat::PixelRows& rows) {
-    if (!read_header(d)) return EighthResult::refused;
+// Steps over the rest of a scan's data; the marker that ends them (restart
+// markers and stuffed bytes belong to the data), 0 at the end of the file.
+unsigned char skip_scan_data(Input& in) {
+    unsigned char byte = 0;
+    for (;;) {
+        if (!in.get(byte)) return 0;
+        if (byte != kJpegMarkerPrefix) continue;
+        do {
+            if (!in.get(byte)) return 0;
+        } while (byte == kJpegMarkerPrefix);
+        if (byte != 0 && (byte < kJpegRst0 || byte > kJpegRst7)) return byte;
+    }
+}
+
+// The picture at the thumbnail's size, built from the DC values as the scans
+// bring them. Each thumbnail pixel covers a rectangle of 1/8 pixels (one per
+// block of the largest sampling); it keeps, per component, the sum of the DC
+// values (times their quantization step) over the blocks of that rectangle,
+// which is linear in the values and in their refinement bits, so the
+// components may arrive in any order and in as many scans as they like.
+struct Sums {
+    int eighth_width = 0, eighth_height = 0;  // the photo at 1/8
+    int width = 0, height = 0, count = 0;     // the thumbnail
+    std::vector<std::int64_t> sums;           // width x height x count
+    std::vector<std::uint32_t> pixels;        // 1/8 pixels summed, likewise
+    // Per component: the thumbnail columns (rows) of the 1/8 pixels each block
+    // column (row) covers, listed from start[b] to start[b + 1].
+    struct Map {
+        std::vector<int> start, cells;
+    };
+    Map columns[kMaxComponents], rows[kMaxComponents];
+
+    static void map(Map& m, int eighth, int sampling, int max_sampling, int cells, int blocks) {
+        m.start.assign(static_cast<std::size_t>(blocks) + 1, 0);
+        m.cells.clear();
+        for (int p = 0; p < eighth; ++p) {
+            const int block = static_cast<int>(static_cast<long long>(p) * sampling / max_sampling);
+            if (block >= blocks) break;
+            m.cells.push_back(static_cast<int>(static_cast<long long>(p) * cells / eighth));
+            ++m.start[static_cast<std::size_t>(block) + 1];
+        }
+        for (int b = 0; b < blocks; ++b) m.start[b + 1] += m.start[b];
+    }
+    // Adds `value` for the block at (`x`, `y`) of component `c`; `counted`
+    // for a first DC value, which also counts the pixels it covers.
+    void add(int c, int x, int y, std::int64_t value, bool counted) {
+        const Map& across = columns[c];
+        const Map& down = rows[c];
+        if (static_cast<std::size_t>(x) + 1 >= across.start.size() || static_cast<std::size_t>(y) + 1 >= down.start.size())
+            return;
+        for (int r = down.start[y]; r < down.start[y + 1]; ++r) {
+            const std::size_t line = static_cast<std::size_t>(down.cells[r]) * width;
+            for (int k = across.start[x]; k < across.start[x + 1]; ++k) {
+                const std::size_t at = (line + across.cells[k]) * count + c;
+                sums[at] += value;
+                if (counted) ++pixels[at];
+            }
+        }
+    }
+};
+
+// Reads the data of the DC scan `d.scan` into `sums`: a first scan's DC
+// differences or a refinement scan's bits, at their point transform; a
+// sequential scan's AC coefficients are decoded only to be stepped over.
+// Returns the marker that ended the data (0: the end of the file); `*whole`
+// tells whether every block was read.
+unsigned char read_dc_scan(Decoder& d, Sums& sums, int mcus_across, int mcu_rows, int hmax, int vmax, bool* whole) {
+    const Scan& s = d.scan;
+    const bool refine = d.progressive && s.ah != 0;
+    const bool interleaved = s.count > 1;
+    Component* scan_components[kMaxComponents];
+    int across[kMaxComponents], down[kMaxComponents];  // blocks per unit
+    for (int k = 0; k < s.count; ++k) {
+        Component& c = d.components[s.order[k]];
+        scan_components[k] = &c;
+        across[k] = interleaved ? c.h : 1;
+        down[k] = interleaved ? c.v : 1;
+        c.predictor = 0;
+        if (!refine && !c.begun) {
+            c.begun = true;
+            c.dc_step = d.quant[c.quant][0];
+        }
+    }
+    // A scan of one component walks its blocks alone, row by row, without
+    // the padding of the MCUs.
+    int units_across = mcus_across, unit_rows = mcu_rows;
+    if (!interleaved) {
+        const Component& c = *scan_components[0];
+        const long long samples_across = (static_cast<long long>(d.width) * c.h + hmax - 1) / hmax;
+        const long long samples_down = (static_cast<long long>(d.height) * c.v + vmax - 1) / vmax;
+        units_across = static_cast<int>((samples_across + 7) / 8);
+        unit_rows = static_cast<int>((samples_down + 7) / 8);
+    }
+    for (int k = 0; k < s.count; ++k)
+        scan_components[k]->row.assign(static_cast<std::size_t>(units_across) * across[k] * down[k], 0);
+
+    Bits bits;
+    bits.in = &d.in;
+    *whole = false;
+    unsigned interval_left = d.restart_interval;
+    for (int unit_row = 0; unit_row < unit_rows; ++unit_row) {
+        for (int unit = 0; unit < units_across; ++unit) {
+            if (d.restart_interval != 0) {
+                if (interval_left == 0) {
+                    if (!restart(d, bits)) return bits.ended ? bits.marker : skip_scan_data(d.in);
+                    interval_left = d.restart_interval;
+                }
+                --interval_left;
+            }
+            for (int k = 0; k < s.count; ++k) {
+                Component& c = *scan_components[k];
+                const Huffman& dc_table = d.dc[c.dc_table];
+                const Huffman& ac_table = d.ac[c.ac_table];
+                for (int v = 0; v < down[k]; ++v)
+                    for (int h = 0; h < across[k]; ++h) {
+                        std::int32_t value = 0;
+                        if (refine) {
+                            if (bits.count < 1) bits.fill();
+                            value = static_cast<std::int32_t>(bits.peek(1)) << s.al;
+                            bits.count -= 1;
+                        } else {
+                            int size = bits.decode(dc_table);
+                            if (size > 16) size = 16;
+                            c.predictor = static_cast<std::int32_t>(static_cast<std::uint32_t>(c.predictor) +
+                                                                    static_cast<std::uint32_t>(bits.receive_extend(size)));
+                            // Coefficients are 16-bit.
+                            value = static_cast<std::int16_t>(static_cast<std::uint32_t>(c.predictor) << s.al);
+                        }
+                        if (!d.progressive)  // AC coefficients: decoded only to be stepped over
+                            for (int i = 1; i < kBlockCoefficients; ++i) {
+                                const int rs = bits.decode(ac_table);
+                                const int run = rs >> 4, bits_size = rs & 0x0F;
+                                if (bits_size != 0) {
+                                    i += run;
+                                    bits.skip(bits_size);
+                                } else if (run == 15) {
+                                    i += 15;
+                                } else {
+                                    break;  // end of block
+                                }
+                            }
+                        c.row[(static_cast<std::size_t>(v) * units_across + unit) * across[k] + h] = value;
+                    }
+            }
+            // Blocks decoded from bits the data did not hold are not shown, and
+            // the rest of the row is not decoded: time follows the bytes.
+            if (bits.overrun()) return bits.marker;
+        }
+        for (int k = 0; k < s.count; ++k) {
+            Component& c = *scan_components[k];
+            const int component = s.order[k];
+            const int blocks = units_across * across[k];
+            for (int v = 0; v < down[k]; ++v)
+                for (int x = 0; x < blocks; ++x)
+                    sums.add(component, x, unit_row * down[k] + v,
+                             static_cast<std::int64_t>(c.row[static_cast<std::size_t>(v) * blocks + x]) * c.dc_step,
+                             !refine);
+        }
+    }
+    *whole = true;
+    return bits.ended ? bits.marker : skip_scan_data(d.in);
+}
+
+// The decoder's target: the photo at 1/8, shrunk to `long_side`.
+EighthResult decode(Decoder& d, plat::PixelRows& rows, int long_side) {
+    if (long_side < 1 || !read_header(d)) return EighthResult::refused;
     const int count = d.count;
     int hmax = 1, vmax = 1;
     for (int k = 0; k < count; ++k) {
@@ -463,98 +644,103 @@ EighthResult decode(Decoder& d, plat::PixelRows& rows) {
     }
     const int mcus_across = (d.width + 8 * hmax - 1) / (8 * hmax);
     const int mcu_rows = (d.height + 8 * vmax - 1) / (8 * vmax);
-    const int out_width = (d.width + 7) / 8, out_height = (d.height + 7) / 8;
+    Sums sums;
+    sums.eighth_width = (d.width + 7) / 8;
+    sums.eighth_height = (d.height + 7) / 8;
+    sums.count = count;
+    eighth_shrunk_size(sums.eighth_width, sums.eighth_height, long_side, &sums.width, &sums.height);
+    const std::size_t cells = static_cast<std::size_t>(sums.width) * sums.height * count;
+    sums.sums.assign(cells, 0);
+    sums.pixels.assign(cells, 0);
     for (int k = 0; k < count; ++k) {
-        Component& c = d.components[k];
-        c.across = mcus_across * c.h;
-        c.samples.assign(static_cast<std::size_t>(c.across) * static_cast<std::size_t>(c.v), 0);
+        const Component& c = d.components[k];
+        Sums::map(sums.columns[k], sums.eighth_width, c.h, hmax, sums.width, mcus_across * c.h);
+        Sums::map(sums.rows[k], sums.eighth_height, c.v, vmax, sums.height, mcu_rows * c.v);
     }
-    std::vector<unsigned char> pixels(static_cast<std::size_t>(out_width) * static_cast<std::size_t>(count));
-    const Conversion conversion = conversion_of(d);
 
-    rows.begin(out_width, out_height, count);
-    Bits bits;
-    bits.in = &d.in;
-    unsigned interval_left = d.restart_interval;
-    for (int mcu_row = 0; mcu_row < mcu_rows; ++mcu_row) {
-        for (int mcu = 0; mcu < mcus_across; ++mcu) {
-            if (d.restart_interval != 0) {
-                if (interval_left == 0) {
-                    if (!restart(d, bits)) return EighthResult::partial;
-                    interval_left = d.restart_interval;
-                }
-                --interval_left;
-            }
-            for (int s = 0; s < count; ++s) {
-                Component& c = d.components[d.order[s]];
-                const Huffman& dc_table = d.dc[c.dc_table];
-                const Huffman& ac_table = d.ac[c.ac_table];
-                const std::uint16_t q = d.quant[c.quant][0];
-                for (int v = 0; v < c.v; ++v)
-                    for (int h = 0; h < c.h; ++h) {
-                        int size = bits.decode(dc_table);
-                        if (size > 16) size = 16;
-                        c.predictor = static_cast<std::int32_t>(static_cast<std::uint32_t>(c.predictor) +
-                                                                static_cast<std::uint32_t>(bits.receive_extend(size)));
-                        if (!d.progressive)  // AC coefficients: decoded only to be stepped over
-                            for (int k = 1; k < kBlockCoefficients; ++k) {
-                                const int rs = bits.decode(ac_table);
-                                const int run = rs >> 4, bits_size = rs & 0x0F;
-                                if (bits_size != 0) {
-                                    k += run;
-                                    bits.skip(bits_size);
-                                } else if (run == 15) {
-                                    k += 15;
-                                } else {
-                                    break;  // end of block
-                                }
-                            }
-                        const std::int32_t dc = static_cast<std::int32_t>(
-                            static_cast<std::uint32_t>(c.predictor) << d.al);
-                        c.samples[static_cast<std::size_t>(v) * c.across + mcu * c.h + h] = block_sample(dc, q);
-                    }
-            }
+    // Every DC scan is read, every AC scan stepped over, up to a bounded
+    // number of scans: what comes later would only cost time.
+    bool any = false;
+    for (int scan = 0; scan < kMaxScans; ++scan) {
+        const Scan& s = d.scan;
+        bool read = s.ss == 0;
+        if (read && d.progressive && s.ah != 0)  // a refinement of DC values not yet begun says nothing
+            for (int k = 0; k < s.count; ++k) read = read && d.components[s.order[k]].begun;
+        unsigned char code = 0;
+        if (read) {
+            any = true;
+            bool whole = false;
+            code = read_dc_scan(d, sums, mcus_across, mcu_rows, hmax, vmax, &whole);
+            if (!d.progressive || s.ah == 0)
+                for (int k = 0; k < s.count; ++k) d.components[s.order[k]].whole = whole;
+        } else {
+            code = skip_scan_data(d.in);
         }
-        // A row of blocks decoded from bits the data did not hold is not shown.
-        if (bits.overrun()) return EighthResult::partial;
-        for (int r = 0; r < vmax; ++r) {
-            const int y = mcu_row * vmax + r;
-            if (y >= out_height) break;
-            const unsigned char* source[kMaxComponents];
-            for (int k = 0; k < count; ++k) {
-                const Component& c = d.components[k];
-                source[k] = &c.samples[static_cast<std::size_t>(r * c.v / vmax) * c.across];
-            }
-            for (int x = 0; x < out_width; ++x) {
-                unsigned char* out = &pixels[static_cast<std::size_t>(x) * count];
-                for (int k = 0; k < count; ++k) out[k] = source[k][x * d.components[k].h / hmax];
-                if (conversion == Conversion::ycc_to_rgb) {
-                    ycc_to_rgb(out[0], out[1], out[2], out);
-                } else if (conversion == Conversion::ycck_to_cmyk) {
-                    // As libjpeg does: the YCC part to RGB, then its complement; K as stored.
-                    ycc_to_rgb(out[0], out[1], out[2], out);
-                    for (int k = 0; k < 3; ++k) out[k] = static_cast<unsigned char>(255 - out[k]);
-                }
-            }
-            rows.row(pixels.data(), y);
-        }
+        if (code == 0 || !read_markers(d, code)) break;
     }
-    return EighthResult::complete;
+    if (!any) return EighthResult::refused;
+
+    const Conversion conversion = conversion_of(d);
+    bool complete = true;
+    for (int k = 0; k < count; ++k) complete = complete && d.components[k].whole;
+    rows.begin(sums.width, sums.height, count);
+    std::vector<unsigned char> pixels(static_cast<std::size_t>(sums.width) * count);
+    for (int y = 0; y < sums.height; ++y) {
+        // A row that no component's data reached is not given; a component
+        // whose data did not reach it is mid-value, as its coefficients are 0.
+        const std::size_t line = static_cast<std::size_t>(y) * sums.width * count;
+        bool reached = false;
+        for (int k = 0; k < count; ++k) reached = reached || sums.pixels[line + k] > 0;
+        if (!reached) continue;
+        for (int x = 0; x < sums.width; ++x) {
+            unsigned char* out = &pixels[static_cast<std::size_t>(x) * count];
+            for (int k = 0; k < count; ++k) {
+                const std::size_t at = line + static_cast<std::size_t>(x) * count + k;
+                const std::int64_t n = sums.pixels[at];
+                // The mean DC value times its step, over 8, rounded, as one block's: floor((sum + 4n) / 8n).
+                std::int64_t value = 0;
+                if (n > 0) {
+                    const std::int64_t num = sums.sums[at] + 4 * n, den = 8 * n;
+                    value = num >= 0 ? num / den : -((-num + den - 1) / den);
+                }
+                value += 128;
+                out[k] = static_cast<unsigned char>(value < 0 ? 0 : value > 255 ? 255 : value);
+            }
+            if (conversion == Conversion::ycc_to_rgb) {
+                ycc_to_rgb(out[0], out[1], out[2], out);
+            } else if (conversion == Conversion::ycck_to_cmyk) {
+                // As libjpeg does: the YCC part to RGB, then its complement; K as stored.
+                ycc_to_rgb(out[0], out[1], out[2], out);
+                for (int k = 0; k < 3; ++k) out[k] = static_cast<unsigned char>(255 - out[k]);
+            }
+        }
+        rows.row(pixels.data(), y);
+    }
+    return complete ? EighthResult::complete : EighthResult::partial;
 }
 
 }  // namespace
 
-EighthResult jpeg_decode_eighth(BlockReader& reader, plat::PixelRows& rows) {
-    Decoder d;
-    d.in = Input::of(reader);
-    return decode(d, rows);
+void eighth_shrunk_size(int width, int height, int long_side, int* out_width, int* out_height) {
+    const int longer = width > height ? width : height;
+    const int target = longer < long_side ? longer : long_side;
+    int w = width >= height ? target : static_cast<int>((static_cast<long long>(width) * target + height / 2) / height);
+    int h = height > width ? target : static_cast<int>((static_cast<long long>(height) * target + width / 2) / width);
+    *out_width = w < 1 ? 1 : w;
+    *out_height = h < 1 ? 1 : h;
 }
 
-EighthResult jpeg_decode_eighth(const unsigned char* data, std::size_t size, plat::PixelRows& rows) {
+EighthResult jpeg_decode_eighth(BlockReader& reader, plat::PixelRows& rows, int long_side) {
+    Decoder d;
+    d.in = Input::of(reader);
+    return decode(d, rows, long_side);
+}
+
+EighthResult jpeg_decode_eighth(const unsigned char* data, std::size_t size, plat::PixelRows& rows, int long_side) {
     Decoder d;
     d.in.p = data;
     d.in.end = data + size;
-    return decode(d, rows);
+    return decode(d, rows, long_side);
 }
 
 bool jpeg_scans_within(BlockReader& reader, int limit) {

@@ -1,13 +1,15 @@
-// JPEG photographs decoded at an eighth of their size, for thumbnails: grey,
-// colour and CMYK ones, each given in its own components as libjpeg gives them
-// (plat::PixelRows says how). At that scale each 8 x 8 block is one pixel, its
-// DC coefficient, so only the first scan is read: a baseline photo's scan of
-// all its components (its AC coefficients are decoded only to be stepped
-// over), or a progressive photo's first DC scan of all of them. The
-// photo is read as a stream, one row of blocks at a time, so memory stays small
-// whatever its size (a row of blocks of the widest photo, 65535 pixels, takes
-// about 120 KB), and decoding stops where its data end, so time follows its
-// bytes, not the size it declares.
+// JPEG photographs decoded at an eighth of their size and shrunk to a
+// thumbnail's, for contact sheets: grey, colour and CMYK ones, each given in
+// its own components as libjpeg gives them (plat::PixelRows says how). At 1/8
+// each 8 x 8 block is one pixel, its DC coefficient, so only DC is read: every
+// DC scan, whether it holds all components or one, and every DC refinement
+// scan; a sequential photo's AC coefficients are decoded only to be stepped
+// over, a progressive photo's AC scans are stepped over by their markers.
+// Since the components may arrive in separate scans, the picture is kept at
+// the thumbnail's size (sums over the blocks each thumbnail pixel covers) and
+// one row of blocks at a time, so memory stays small whatever the size the
+// photo declares; decoding stops where its data end and walks a bounded
+// number of scans, so time follows its bytes.
 #pragma once
 
 #include <cstddef>
@@ -17,20 +19,30 @@
 
 // What a decode came to.
 enum class EighthResult {
-    refused,   // not a grey, colour or CMYK JPEG whose first scan this decoder reads: nothing was given
+    refused,   // not a grey, colour or CMYK JPEG with a DC scan this decoder reads: nothing was given
     complete,  // every row was given
-    partial,   // the data broke off: only the rows before the break were given
+    partial,   // some component's data broke off or never came: rows no data reached were not given
 };
 
-// Decodes the JPEG file read by `reader` (positioned at its start) into
-// `rows`; rows after damaged or missing data never arrive.
-EighthResult jpeg_decode_eighth(BlockReader& reader, plat::PixelRows& rows);
-// The same for a JPEG held in memory.
-EighthResult jpeg_decode_eighth(const unsigned char* data, std::size_t size, plat::PixelRows& rows);
-
-// The most scans a photo given to the system's codec may have: a progressive
-// photo needs about ten; thousands would cost the codec a pass over the picture each.
+// The most scans a photo given to the system's codec may have, and the most
+// this decoder walks: a progressive photo needs about ten; thousands would
+// cost the codec a pass over the picture each.
 constexpr int kMaxScans = 100;
+
+// The longer side a decode is shrunk to when the caller names none.
+constexpr int kEighthLongSide = 180;
+
+// The size of a `width` x `height` picture shrunk to at most `long_side`
+// pixels on its longer side (a smaller one keeps its size), proportions kept.
+void eighth_shrunk_size(int width, int height, int long_side, int* out_width, int* out_height);
+
+// Decodes the JPEG file read by `reader` (positioned at its start) at 1/8,
+// shrunk by area averaging to eighth_shrunk_size(..., `long_side`), into
+// `rows`; rows that no data reached never arrive.
+EighthResult jpeg_decode_eighth(BlockReader& reader, plat::PixelRows& rows, int long_side = kEighthLongSide);
+// The same for a JPEG held in memory.
+EighthResult jpeg_decode_eighth(const unsigned char* data, std::size_t size, plat::PixelRows& rows,
+                                int long_side = kEighthLongSide);
 
 // Whether the JPEG file read by `reader` (positioned at its start) has at most
 // `limit` scans; reads its markers and steps over their data, decodes nothing.

@@ -58,12 +58,7 @@ struct Shrink final : plat::PixelRows {
         source_width = w;
         source_height = h;
         components = n;
-        const int source_longer = w > h ? w : h;
-        const int target = source_longer < long_side ? source_longer : long_side;
-        width = w >= h ? target : static_cast<int>((static_cast<long long>(w) * target + h / 2) / h);
-        height = h > w ? target : static_cast<int>((static_cast<long long>(h) * target + w / 2) / w);
-        if (width < 1) width = 1;
-        if (height < 1) height = 1;
+        eighth_shrunk_size(w, h, long_side, &width, &height);
         sums.assign(static_cast<std::size_t>(width) * height * components, 0);
         counts.assign(static_cast<std::size_t>(width) * height, 0);
     }
@@ -76,6 +71,12 @@ struct Shrink final : plat::PixelRows {
             for (std::size_t c = 0; c < n; ++c) sums[at * n + c] += pixels[x * n + c];
             ++counts[at];
         }
+    }
+    // Whether any row was given.
+    bool drawn() const {
+        for (unsigned n : counts)
+            if (n > 0) return true;
+        return false;
     }
     // The averages; a target pixel that no decoded row reached is white (for
     // CMYK too: its values are drawn inverted, so 255 is no ink).
@@ -90,7 +91,7 @@ struct Shrink final : plat::PixelRows {
 };
 
 // Decoded and shrunk: a small photo by the system's codec, which reaches the
-// thumbnail's size; any other at 1/8 from its first scan, and so a small one
+// thumbnail's size; any other at 1/8 from its DC scans, and so a small one
 // whose colours another decoder could take for another colour space: a
 // thumbnail shows the same colours on every system.
 bool decoded_thumbnail(const char16_t* path, int width, int height, int long_side, ThumbnailImage* out) {
@@ -106,19 +107,25 @@ bool decoded_thumbnail(const char16_t* path, int width, int height, int long_sid
     bool by_codec = static_cast<long long>(width) * height <= plat::kMaxSmallJpegPixels &&
                     (width > height ? width : height) < kEighth * long_side;
     if (by_codec) {
+        // One whose scans would cost the codec a pass each is read at 1/8 too.
         by_codec = jpeg_colours_unambiguous(reader);
+        if (by_codec) {
+            if (!plat::file_seek(file, 0, plat::SeekFrom::begin)) return false;
+            block_reader_begin(reader, file);
+            by_codec = jpeg_scans_within(reader, kMaxScans);
+        }
         // What follows reads the file from its start again.
         if (!plat::file_seek(file, 0, plat::SeekFrom::begin)) return false;
         block_reader_begin(reader, file);
     }
     if (by_codec) {
-        if (!jpeg_scans_within(reader, kMaxScans)) return false;
         plat::file_close(file);
         if (!plat::decode_small_jpeg(path, long_side, shrink)) return false;
-    } else if (jpeg_decode_eighth(reader, shrink) == EighthResult::refused) {
+    } else if (jpeg_decode_eighth(reader, shrink, long_side) == EighthResult::refused) {
         return false;
     }
-    if (shrink.width == 0) return false;
+    // A photo of which not one row could be decoded gives no picture.
+    if (shrink.width == 0 || !shrink.drawn()) return false;
     const std::vector<unsigned char> pixels = shrink.pixels();
     if (!plat::encode_jpeg(pixels.data(), shrink.width, shrink.height, shrink.components, &out->jpeg)) return false;
     out->width = shrink.width;

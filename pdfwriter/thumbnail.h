@@ -18,11 +18,11 @@ struct ThumbnailImage {
 };
 
 // Decodes the JPEG photograph at `path` at 1/8 of its size (baseline or
-// progressive: only its first scan is read), shrinks it by area averaging to
+// progressive: only its DC values are read), shrinks it by area averaging to
 // `long_side` pixels on its longer side (a smaller photo keeps its size) and
 // encodes the result. Rows the photo's data do not reach stay white. False when
-// the photo is not one the decoder reads: not a grey, colour or CMYK JPEG, or a
-// progressive one whose first scan is not the DC scan of all its components.
+// the photo is not one the decoder reads (not a grey, colour or CMYK JPEG with
+// a DC scan) or not one row of it could be decoded.
 bool make_thumbnail(const char16_t* path, int long_side, ThumbnailImage* out);
 
 // The photograph's own Exif thumbnail when it is a baseline JPEG of the photo's

@@ -23,6 +23,7 @@
 #define IDS_REASON_TOO_MANY_PHOTOS 914
 #define IDS_REASON_CHANGED_WHILE_READ 915
 #define IDS_REASON_NO_MEMORY 916
+#define IDS_REASON_CANNOT_BE_DRAWN 917
 
 #define REASON_STRINGS(STRING)                                                    \
     STRING(IDS_REASON_MISSING, "does not exist")                                  \
@@ -41,7 +42,8 @@
     STRING(IDS_REASON_EMPTY_OR_TOO_LARGE, "empty, or too large to hide in one document") \
     STRING(IDS_REASON_TOO_MANY_PHOTOS, "more than 300 photographs, the first 300 by name taken") \
     STRING(IDS_REASON_CHANGED_WHILE_READ, "the file changed while it was read")                 \
-    STRING(IDS_REASON_NO_MEMORY, "not enough memory")
+    STRING(IDS_REASON_NO_MEMORY, "not enough memory")                                          \
+    STRING(IDS_REASON_CANNOT_BE_DRAWN, "cannot be drawn (its picture data are missing or damaged)")
 
 #ifndef RC_INVOKED
 #include "platform/platform.h"
@@ -67,6 +69,7 @@ enum class Reason {
     too_many_photos = IDS_REASON_TOO_MANY_PHOTOS,
     changed_while_read = IDS_REASON_CHANGED_WHILE_READ,
     no_memory = IDS_REASON_NO_MEMORY,
+    cannot_be_drawn = IDS_REASON_CANNOT_BE_DRAWN,
 };
 
 constexpr StringResource kReasonStrings[] = {REASON_STRINGS(PLAT_STRING_TABLE_ENTRY)};

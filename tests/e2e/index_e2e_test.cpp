@@ -616,8 +616,8 @@ TEST_F(IndexSheetTest, ADamagedPhotoStillGetsItsCellAndTheSheetIsWritten) {
 }
 
 // Photos made to cost a decoder or a reader far more than their bytes: each
-// gets its cell, drawn from the photo or left white, and every renderer draws
-// the sheet as it would any other.
+// gets its cell, drawn from the photo or left white and named with its reason,
+// and every renderer draws the sheet as it would any other.
 TEST(IndexHostilePhotos, EachGetsADrawnOrWhiteCellAndTheSheetRendersEverywhere) {
     TempDir dir;
     const std::string folder = dir / "hostile";
@@ -627,7 +627,7 @@ TEST(IndexHostilePhotos, EachGetsADrawnOrWhiteCellAndTheSheetRendersEverywhere) 
     vast.height = 20000;
     vast.data_bytes = 600;
     ASSERT_TRUE(write_file(folder + "/a1_vast.jpg", hostile_jpeg(vast)));
-    HostileJpeg scans;  // a small photo of 8000 scans: kept from the system's codec
+    HostileJpeg scans;  // a small photo of 8000 scans: kept from the system's codec, drawn at 1/8
     scans.later_scans = 8000;
     ASSERT_TRUE(write_file(folder + "/a2_scans.jpg", hostile_jpeg(scans)));
     // Photos whose camera thumbnail readers could not draw, or only at great
@@ -660,7 +660,10 @@ TEST(IndexHostilePhotos, EachGetsADrawnOrWhiteCellAndTheSheetRendersEverywhere) 
     }
 
     const RunResult run = run_command({suite_program("index"), folder});
-    ASSERT_TRUE(error_lines(run).empty()) << run.err;
+    EXPECT_EQ(error_lines(run),
+              std::vector<std::string>{"Index Error: " + folder +
+                                       "/a1_vast.jpg: cannot be drawn (its picture data are missing or damaged)"});
+    EXPECT_EQ(run.exit_code, 1);
     const std::string path = folder + "/index.pdf";
     ASSERT_TRUE(PassesIndependentReaders(path));
     const std::string pdf = read_file(path);
@@ -668,10 +671,9 @@ TEST(IndexHostilePhotos, EachGetsADrawnOrWhiteCellAndTheSheetRendersEverywhere) 
     const int dpi = 72;
     for (const Render& r : render_in_three(path, dpi)) {
         ASSERT_GT(r.raster.width, 0) << r.renderer << " rendered nothing";
-        for (int column = 0; column < 2; ++column)
-            EXPECT_EQ(marked_pixels(r.raster, cell_box(column, dpi, r.raster.height)), 0)
-                << r.renderer << ": column " << column << " should be white";
-        for (int column = 2; column < 7; ++column)
+        EXPECT_EQ(marked_pixels(r.raster, cell_box(0, dpi, r.raster.height)), 0)
+            << r.renderer << ": column 0 should be white";
+        for (int column = 1; column < 7; ++column)
             EXPECT_GT(marked_pixels(r.raster, cell_box(column, dpi, r.raster.height)), 500)
                 << r.renderer << ": the photo in column " << column << " is not drawn";
     }

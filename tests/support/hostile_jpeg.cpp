@@ -30,7 +30,23 @@ std::string hostile_jpeg(const HostileJpeg& b) {
         sof += '\0';
     }
     append_jpeg_segment(out, b.frame, sof);
-    if (b.scan) {
+    if (b.scan && b.scan_per_component) {
+        const int h = b.sampling >> 4, v = b.sampling & 0x0F;
+        for (int k = 0; k < b.components; ++k) {
+            const int c = b.last_first ? (k + b.components - 1) % b.components : k;
+            std::string sos = "\x01";       // one component,
+            sos += static_cast<char>(c + 1);  // this one, with tables 0;
+            sos += std::string(4, '\0');      // DC alone: Ss = Se = 0, Ah = Al = 0
+            sos[5] = static_cast<char>(b.ah << 4);
+            append_jpeg_segment(out, 0xDA, sos);
+            // A scan of one component walks its own blocks, without MCU padding.
+            const int hc = c == 0 ? h : 1, vc = c == 0 ? v : 1;
+            const long long across = ((static_cast<long long>(b.width) * hc + h - 1) / h + 7) / 8;
+            const long long down = ((static_cast<long long>(b.height) * vc + v - 1) / v + 7) / 8;
+            out += std::string(b.data_bytes != 0 ? b.data_bytes : static_cast<std::size_t>((across * down + 7) / 8),
+                               static_cast<char>(b.dc_data));
+        }
+    } else if (b.scan) {
         std::string sos;
         sos += static_cast<char>(b.scan_components);
         for (int c = 0; c < b.scan_components; ++c) {

@@ -22,6 +22,8 @@ struct HostileJpeg {
     int dc_codes_of_length_1 = 1;  // an over-full table has more than 2
     std::size_t data_bytes = 0;    // of DC data; 0: enough for the whole picture
     int later_scans = 0;           // refinement scans of one byte each after the first
+    bool scan_per_component = false;  // the DC of each component in a scan of its own...
+    bool last_first = false;          // ...the last component's scan first
     unsigned char dc_data = 0x00;  // each block's DC difference: a 1-bit code, symbol 0 (no change)
 };
 

@@ -50,7 +50,7 @@ TEST(IndexWorkers, TheSheetIsTheSameWithOneWorkerOrMany) {
             own.progressive = false;
             jpeg = with_segment(jpeg, exif_thumbnail_segment(make_jpeg(own), true));
         }
-        if (i == 20) jpeg = jpeg.substr(0, 400);  // its header whole, its data gone: a white cell
+        if (i == 20) jpeg = jpeg.substr(0, 400);  // its header whole, its data gone: a white cell, named
         char name[32];
         std::snprintf(name, sizeof name, "photo_%02d.jpg", i);
         ASSERT_TRUE(write_file(folder + "/" + name, jpeg));
@@ -59,7 +59,10 @@ TEST(IndexWorkers, TheSheetIsTheSameWithOneWorkerOrMany) {
     for (int workers : {1, 2, plat::kMaxWorkers}) {
         FolderLeftOut left_out;
         ASSERT_NE(make_index(u"trip", u"index.pdf", wide(folder).c_str(), DataProfiles{}, &left_out, workers), 0) << workers;
-        EXPECT_TRUE(left_out.photos.empty());
+        // Only the photo whose data are gone is named: its cell is white.
+        ASSERT_EQ(left_out.photos.size(), 1u) << workers;
+        EXPECT_EQ(left_out.photos[0].name, u"photo_20.jpg") << workers;
+        EXPECT_EQ(left_out.photos[0].reason, plat::Reason::cannot_be_drawn) << workers;
         EXPECT_FALSE(left_out.beyond_capacity);
         ASSERT_TRUE(PassesIndependentReaders(folder + "/index.pdf")) << workers;
         sheets.push_back(without_dates(read_file(folder + "/index.pdf")));

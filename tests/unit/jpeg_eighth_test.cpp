@@ -45,7 +45,6 @@ TEST(JpegEighth, RefusesWhatItDoesNotRead) {
         return b;
     };
     const Case cases[] = {
-        {"a first scan of one colour", with([](HostileJpeg& b) { b.scan_components = 1; })},
         {"a first scan of AC coefficients", with([](HostileJpeg& b) { b.ss = 1, b.se = 5; })},
         {"a first scan refining DC", with([](HostileJpeg& b) { b.ah = 1; })},
         {"lossless", with([](HostileJpeg& b) { b.frame = 0xC3; })},
@@ -55,7 +54,10 @@ TEST(JpegEighth, RefusesWhatItDoesNotRead) {
         {"an over-full Huffman table", with([](HostileJpeg& b) { b.dc_codes_of_length_1 = 3; })},
         {"two components", with([](HostileJpeg& b) { b.components = 2, b.scan_components = 2; })},
         {"five components", with([](HostileJpeg& b) { b.components = 5, b.scan_components = 4; })},
-        {"CMYK, a first scan of three", with([](HostileJpeg& b) { b.components = 4, b.scan_components = 3; })},
+        {"a DC scan of one colour refining what never came", with([](HostileJpeg& b) {
+             b.scan_per_component = true;
+             b.ah = 1;
+         })},
         {"grey, a scan of two", with([](HostileJpeg& b) { b.components = 1, b.scan_components = 2; })},
         {"no width", with([](HostileJpeg& b) { b.width = 0; })},
         {"a height left to a later marker", with([](HostileJpeg& b) { b.height = 0; })},
@@ -185,12 +187,13 @@ TEST(JpegEighth, AVastDeclaredSizeCostsOnlyItsBytes) {
         const char* what;
         int width, height, sampling;
         std::size_t data_bytes;
-        int rows;  // given before the data end
+        int rows;  // thumbnail rows given before the data end
     };
-    // One row of 2 x 2-sampled blocks of 20000 pixels: 1250 MCUs of 6 bits, 938 bytes.
+    // One row of 2 x 2-sampled blocks of 20000 pixels: 1250 MCUs of 6 bits, 938
+    // bytes; two rows of 1/8 pixels, within the first of the thumbnail's 180.
     const Case cases[] = {
         {"20000 x 20000, 4:2:0, 600 bytes", 20000, 20000, 0x22, 600, 0},
-        {"20000 x 20000, 4:2:0, one row of blocks", 20000, 20000, 0x22, 950, 2},
+        {"20000 x 20000, 4:2:0, one row of blocks", 20000, 20000, 0x22, 950, 1},
         {"20000 x 20000, 4:4:4, 600 bytes", 20000, 20000, 0x11, 600, 0},
         {"65500 x 65500, 4:4:4, 4000 bytes", 65500, 65500, 0x11, 4000, 1},
     };
@@ -202,9 +205,57 @@ TEST(JpegEighth, AVastDeclaredSizeCostsOnlyItsBytes) {
         b.data_bytes = c.data_bytes;
         Collected rows;
         EXPECT_EQ(decode(hostile_jpeg(b), rows), EighthResult::partial) << c.what;
-        EXPECT_EQ(rows.width, (c.width + 7) / 8) << c.what;
+        EXPECT_EQ(rows.width, kEighthLongSide) << c.what;
         EXPECT_EQ(rows.rows, c.rows) << c.what;
     }
+}
+
+// Components whose DC comes in scans of their own, in any order, are drawn
+// whole; one whose scan never comes is mid-value, as its coefficients are 0.
+TEST(JpegEighth, DrawsComponentsFromScansOfTheirOwn) {
+    struct Case {
+        const char* what;
+        int width, height, components, sampling;
+        bool last_first;
+        std::size_t data_bytes;
+        EighthResult result;
+        int width_given, rows;
+    };
+    const Case cases[] = {
+        {"colour, 4:2:0, in frame order", 200, 120, 3, 0x22, false, 0, EighthResult::complete, 25, 15},
+        {"colour, 4:2:0, the last first", 200, 120, 3, 0x22, true, 0, EighthResult::complete, 25, 15},
+        {"CMYK, 4:4:4, the last first", 200, 120, 4, 0x11, true, 0, EighthResult::complete, 25, 15},
+        {"grey", 200, 120, 1, 0x11, false, 0, EighthResult::complete, 25, 15},
+        // 2500 x 2500 blocks of each component, a few kilobytes of bytes.
+        {"colour 20000 x 20000, 4:4:4", 20000, 20000, 3, 0x11, true, 0, EighthResult::complete, 180, 180},
+        {"colour 20000 x 20000, 4:2:0", 20000, 20000, 3, 0x22, false, 0, EighthResult::complete, 180, 180},
+        {"colour 20000 x 20000, each scan cut after 2 rows of blocks", 20000, 20000, 3, 0x11, false, 2 * 2500 / 8,
+         EighthResult::partial, 180, 1},
+    };
+    for (const Case& c : cases) {
+        HostileJpeg b;
+        b.width = c.width;
+        b.height = c.height;
+        b.components = c.components;
+        b.sampling = c.sampling;
+        b.scan_per_component = true;
+        b.last_first = c.last_first;
+        b.data_bytes = c.data_bytes;
+        Collected rows;
+        EXPECT_EQ(decode(hostile_jpeg(b), rows), c.result) << c.what;
+        EXPECT_EQ(rows.width, c.width_given) << c.what;
+        EXPECT_EQ(rows.rows, c.rows) << c.what;
+        for (unsigned char value : rows.last) EXPECT_EQ(value, 128) << c.what << ": DC 0 everywhere, mid-grey";
+    }
+    // The first of three scans alone: the other components are mid-value.
+    HostileJpeg b;
+    b.width = 200;
+    b.height = 120;
+    b.scan_components = 1;
+    b.data_bytes = 25 * 15 / 8 + 1;
+    Collected rows;
+    EXPECT_EQ(decode(hostile_jpeg(b), rows), EighthResult::partial) << "two components never came";
+    EXPECT_EQ(rows.rows, 15) << "two components never came";
 }
 
 // The scan count that keeps a small photo from the system's codec, read from a

@@ -139,6 +139,24 @@ TEST(Thumbnail, TheEighthDecoderDrawsWhatLibjpegDraws) {
         command.push_back(dir / "source.ppm");
         return run_command(command).out;
     };
+    // Scan scripts of every layout encoders write: DC with a point transform
+    // and its refinements, DC one colour per scan in several orders, a
+    // baseline photo of one scan per colour.
+    auto by_script = [&](const std::string& name, const std::string& script) {
+        const std::string path = dir / (name + ".scans");
+        if (!write_file(path, script)) return std::string();
+        return by_cjpeg({"-sample", "2x2", "-scans", path});
+    };
+    auto point_transform = [](int al) {
+        std::string script = "0,1,2: 0 0 0 " + std::to_string(al) + ";\n";
+        for (int a = al; a > 0; --a) script += "0,1,2: 0 0 " + std::to_string(a) + " " + std::to_string(a - 1) + ";\n";
+        return script + "0: 1 63 0 0;\n1: 1 63 0 0;\n2: 1 63 0 0;\n";
+    };
+    const std::string ac = "0: 1 63 0 0;\n1: 1 63 0 0;\n2: 1 63 0 0;\n";
+    auto by_jpegtran = [&](const std::string& jpeg) {
+        if (!write_file(dir / "baseline.jpg", jpeg)) return std::string();
+        return run_command({"jpegtran", "-progressive", dir / "baseline.jpg"}).out;
+    };
     auto by_libjpeg = [&](int cmyk_transform, bool progressive) {
         JpegOptions o;
         o.width = width;
@@ -172,6 +190,20 @@ TEST(Thumbnail, TheEighthDecoderDrawsWhatLibjpegDraws) {
         {"cmyk-without-adobe-segment", by_libjpeg(-1, false), 4, 1},
         {"ycck-baseline", by_libjpeg(2, false), 4, 4},
         {"ycck-progressive", by_libjpeg(2, true), 4, 4},
+        {"dc-point-transform-1", by_script("al1", point_transform(1)), 3, 4},
+        {"dc-point-transform-3", by_script("al3", point_transform(3)), 3, 4},
+        {"dc-point-transform-5", by_script("al5", point_transform(5)), 3, 4},
+        {"dc-point-transform-5-never-refined", by_script("al5only", "0,1,2: 0 0 0 5;\n" + ac), 3, 4},
+        {"dc-one-colour-per-scan", by_script("each", "0: 0 0 0 0;\n1: 0 0 0 0;\n2: 0 0 0 0;\n" + ac), 3, 4},
+        {"dc-one-colour-per-scan-reversed", by_script("reversed", "2: 0 0 0 0;\n1: 0 0 0 0;\n0: 0 0 0 0;\n" + ac), 3, 4},
+        {"dc-one-colour-per-scan-refined", by_script("each-refined",
+                                                     "1: 0 0 0 2;\n0: 0 0 0 2;\n2: 0 0 0 2;\n2: 0 0 2 1;\n"
+                                                     "0: 0 0 2 1;\n1: 0 0 2 1;\n0,1,2: 0 0 1 0;\n" + ac),
+         3, 4},
+        {"dc-luminance-then-chroma", by_script("y-then-c", "0: 0 0 0 1;\n1,2: 0 0 0 1;\n0,1,2: 0 0 1 0;\n" + ac), 3, 4},
+        {"baseline-one-scan-per-colour", by_script("sequential", "0: 0 63 0 0;\n1: 0 63 0 0;\n2: 0 63 0 0;\n"), 3, 4},
+        {"baseline-one-scan-per-colour-reversed", by_script("sequential-reversed", "2: 0 63 0 0;\n0: 0 63 0 0;\n1: 0 63 0 0;\n"), 3, 4},
+        {"jpegtran-progressive", by_jpegtran(by_cjpeg({"-sample", "2x2"})), 3, 4},
     };
     for (const Case& c : cases) {
         ASSERT_FALSE(c.jpeg.empty()) << c.name;
