@@ -9,6 +9,11 @@
                          coefficients (as progressive decoding does) asks for 1.2 GB.
   huge_20000_444.jpg     the same at 4:4:4: 2.4 GB of coefficients.
   huge_65500.jpg         the same at 65500 x 65500, the largest size JPEG allows: 12.9 GB.
+  huge_20000_split_dc.jpg
+                         about 6 KB: the 20000 x 20000 frame whose DC comes one colour per
+                         scan (Cr, then Y, then Cb), each scan a couple of kilobytes: a
+                         decoder cannot stream it row by row, and one that keeps the DC of
+                         every block until the last colour arrives asks for 150 MB.
   many_scans.jpg         about 170 KB: a progressive 4000 x 3000 photo (flat grey) in 8,000
                          scans. After the DC scan and one AC scan per component come
                          thousands of refinement scans of the whole AC band, a few bytes
@@ -134,6 +139,15 @@ def huge_progressive(width, height, full_chroma=False, size=777):
     return head + bytes(data_bytes) + EOI
 
 
+def huge_split_dc(width, height, scan_bytes=2000):
+    """The huge progressive frame with its DC in one scan per colour, last colour first."""
+    photo = SOI + jfif() + quant_tables() + frame(SOF_PROGRESSIVE, width, height)
+    photo += standard_huffman_tables()
+    for component in (ALL_COMPONENTS[2], ALL_COMPONENTS[0], ALL_COMPONENTS[1]):
+        photo += scan([component], 0, 0, 0, 0) + bytes(scan_bytes)
+    return photo + EOI
+
+
 # ---- Many scans ------------------------------------------------------------------------
 
 # Codes for runs of end-of-bands (EOBr: a run of 2^r plus r more bits): EOB14, the one
@@ -224,6 +238,7 @@ FILES = {
     "huge_20000.jpg": lambda: huge_progressive(20000, 20000),
     "huge_20000_444.jpg": lambda: huge_progressive(20000, 20000, full_chroma=True),
     "huge_65500.jpg": lambda: huge_progressive(65500, 65500),
+    "huge_20000_split_dc.jpg": lambda: huge_split_dc(20000, 20000),
     "many_scans.jpg": many_scans,
     "exif_thumbnail_65500.jpg": exif_thumbnail_photo,
 }
