@@ -20,6 +20,7 @@
 #include "tests/support/pixel_rows.h"
 #include "tests/support/hostile_jpeg.h"
 #include "tests/support/jpeg_fixture.h"
+#include "tests/support/mozjpeg.h"
 #include "tests/support/pdf_check.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
@@ -204,6 +205,8 @@ TEST(Thumbnail, TheEighthDecoderDrawsWhatLibjpegDraws) {
         {"baseline-one-scan-per-colour", by_script("sequential", "0: 0 63 0 0;\n1: 0 63 0 0;\n2: 0 63 0 0;\n"), 3, 4},
         {"baseline-one-scan-per-colour-reversed", by_script("sequential-reversed", "2: 0 63 0 0;\n0: 0 63 0 0;\n1: 0 63 0 0;\n"), 3, 4},
         {"jpegtran-progressive", by_jpegtran(by_cjpeg({"-sample", "2x2"})), 3, 4},
+        // MozJPEG's own scan script (DC of all colours, then each colour's AC).
+        {"mozjpeg", mozjpeg_encode(dir / "source.ppm", 90), 3, 4},
     };
     for (const Case& c : cases) {
         ASSERT_FALSE(c.jpeg.empty()) << c.name;
