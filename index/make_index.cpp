@@ -1,6 +1,5 @@
 #include "make_index.h"
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -120,8 +119,7 @@ int make_index(const char16_t* title, const char16_t* output_name, const char16_
         for (int i = 0; i < count; ++i)
             if (!jobs.drawn[static_cast<std::size_t>(i)])
                 left_out->photos.push_back({images[static_cast<std::size_t>(i)].name, plat::Reason::cannot_be_drawn});
-        std::sort(left_out->photos.begin(), left_out->photos.end(),
-                  [](const LeftOutPhoto& a, const LeftOutPhoto& b) { return a.name < b.name; });
+        sort_left_out(left_out);
     }
     for (std::size_t i = 0; i < images.size(); ++i) {
         const Thumbnail t = thumbnail_at(grid, static_cast<int>(i), images[i].width, images[i].height);

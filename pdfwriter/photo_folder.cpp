@@ -66,6 +66,11 @@ Verdict read_photo(Candidate* c, plat::Reason* reason) {
 
 }  // namespace
 
+void sort_left_out(FolderLeftOut* left_out) {
+    std::sort(left_out->photos.begin(), left_out->photos.end(),
+              [](const LeftOutPhoto& a, const LeftOutPhoto& b) { return a.name < b.name; });
+}
+
 int collect_folder_photos(PageEntry* table, PhotoFacts* facts, int capacity, FolderLeftOut* left_out) {
     plat::DirListing listing;
     if (capacity <= 0) return -1;
@@ -107,9 +112,7 @@ int collect_folder_photos(PageEntry* table, PhotoFacts* facts, int capacity, Fol
         table[i] = kept[static_cast<std::size_t>(i)].entry;
         if (facts) facts[i] = kept[static_cast<std::size_t>(i)].facts;
     }
-    if (left_out)  // reported in name order too
-        std::sort(left_out->photos.begin(), left_out->photos.end(),
-                  [](const LeftOutPhoto& a, const LeftOutPhoto& b) { return a.name < b.name; });
+    if (left_out) sort_left_out(left_out);
     // The files passed over are no failure of the folder: what they noted goes.
     plat::clear_reason();
     if (count == 0) plat::note_reason(plat::Reason::no_photos);

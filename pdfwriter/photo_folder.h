@@ -34,6 +34,9 @@ struct FolderLeftOut {
     bool beyond_capacity = false;
 };
 
+// Puts the photos left out in name order, in which they are reported.
+void sort_left_out(FolderLeftOut* left_out);
+
 // Fills `table` with the photographs of the current directory: regular files
 // named *.jpg or *.jpeg (any case) whose header reads as one (grey), three
 // (colour) or four (CMYK) components and a page of finite, nonzero size. The
