@@ -208,6 +208,7 @@ struct Component {
     std::int32_t dc_step = 0;    // the DC quantization step as its first DC scan found it
     bool begun = false;          // its first DC scan was met
     bool whole = false;          // ...and read to its end
+    int dc_al = -1;              // the point transform its DC values stand at, read whole (-1: none yet)
     std::vector<std::int32_t> row;  // DC values (or refinement bits) of the blocks of one row being read
 };
 
@@ -475,8 +476,13 @@ bool restart(Decoder& d, Bits& bits) {
 unsigned char skip_scan_data(Input& in) {
     unsigned char byte = 0;
     for (;;) {
-        if (!in.get(byte)) return 0;
-        if (byte != kJpegMarkerPrefix) continue;
+        // Most of a scan is data bytes: find the next 0xFF a chunk at a time.
+        const void* prefix = nullptr;
+        while (in.p == in.end || (prefix = std::memchr(in.p, kJpegMarkerPrefix, static_cast<std::size_t>(in.end - in.p))) == nullptr) {
+            in.p = in.end;
+            if (!in.next_chunk()) return 0;
+        }
+        in.p = static_cast<const unsigned char*>(prefix) + 1;
         do {
             if (!in.get(byte)) return 0;
         } while (byte == kJpegMarkerPrefix);
@@ -499,33 +505,53 @@ struct Sums {
     // column (row) covers, listed from start[b] to start[b + 1].
     struct Map {
         std::vector<int> start, cells;
+        std::vector<int> block;  // the block of each 1/8 pixel listed in `cells`
     };
     Map columns[kMaxComponents], rows[kMaxComponents];
 
     static void map(Map& m, int eighth, int sampling, int max_sampling, int cells, int blocks) {
         m.start.assign(static_cast<std::size_t>(blocks) + 1, 0);
         m.cells.clear();
+        m.block.clear();
         for (int p = 0; p < eighth; ++p) {
             const int block = static_cast<int>(static_cast<long long>(p) * sampling / max_sampling);
             if (block >= blocks) break;
             m.cells.push_back(static_cast<int>(static_cast<long long>(p) * cells / eighth));
+            m.block.push_back(block);
             ++m.start[static_cast<std::size_t>(block) + 1];
         }
         for (int b = 0; b < blocks; ++b) m.start[b + 1] += m.start[b];
     }
-    // Adds `value` for the block at (`x`, `y`) of component `c`; `counted`
-    // for a first DC value, which also counts the pixels it covers.
-    void add(int c, int x, int y, std::int64_t value, bool counted) {
+    std::vector<std::int64_t> line_sum;  // one block row's values gathered per thumbnail column
+    // Per component: how many 1/8 pixels of a row of its first `weighed[c]`
+    // blocks fall in each thumbnail column.
+    std::vector<std::uint32_t> weight[kMaxComponents];
+    int weighed[kMaxComponents] = {-1, -1, -1, -1};
+
+    // Adds one row of blocks of component `c` (block row `y`, `blocks` values,
+    // each times `step`); `counted` for first DC values, which also count the
+    // pixels they cover. The row is gathered per thumbnail column first, so a
+    // block costs an addition or two whatever the thumbnail's size.
+    void add_row(int c, int y, const std::int32_t* values, int blocks, std::int64_t step, bool counted) {
         const Map& across = columns[c];
         const Map& down = rows[c];
-        if (static_cast<std::size_t>(x) + 1 >= across.start.size() || static_cast<std::size_t>(y) + 1 >= down.start.size())
-            return;
+        if (static_cast<std::size_t>(y) + 1 >= down.start.size() || down.start[y] == down.start[y + 1]) return;
+        const int mapped = static_cast<int>(across.start.size()) - 1;
+        const int usable = blocks < mapped ? blocks : mapped;
+        if (counted && weighed[c] != usable) {
+            weight[c].assign(static_cast<std::size_t>(width), 0);
+            for (int k = 0; k < across.start[usable]; ++k) ++weight[c][across.cells[k]];
+            weighed[c] = usable;
+        }
+        line_sum.assign(static_cast<std::size_t>(width), 0);
+        const int listed = across.start[usable];
+        for (int k = 0; k < listed; ++k) line_sum[across.cells[k]] += values[across.block[k]];
         for (int r = down.start[y]; r < down.start[y + 1]; ++r) {
             const std::size_t line = static_cast<std::size_t>(down.cells[r]) * width;
-            for (int k = across.start[x]; k < across.start[x + 1]; ++k) {
-                const std::size_t at = (line + across.cells[k]) * count + c;
-                sums[at] += value;
-                if (counted) ++pixels[at];
+            for (int cell = 0; cell < width; ++cell) {
+                const std::size_t at = (line + cell) * count + c;
+                sums[at] += line_sum[cell] * step;
+                if (counted) pixels[at] += weight[c][cell];
             }
         }
     }
@@ -536,9 +562,14 @@ struct Sums {
 // sequential scan's AC coefficients are decoded only to be stepped over.
 // Returns the marker that ended the data (0: the end of the file); `*whole`
 // tells whether every block was read.
-unsigned char read_dc_scan(Decoder& d, Sums& sums, int mcus_across, int mcu_rows, int hmax, int vmax, bool* whole) {
+// The three kinds of scan it reads, each compiled on its own so that a block
+// costs only what its kind needs.
+enum class DcScan { sequential, first, refinement };
+
+template <DcScan kind>
+unsigned char read_dc_scan_of(Decoder& d, Sums& sums, int mcus_across, int mcu_rows, int hmax, int vmax, bool* whole) {
     const Scan& s = d.scan;
-    const bool refine = d.progressive && s.ah != 0;
+    constexpr bool refine = kind == DcScan::refinement;
     const bool interleaved = s.count > 1;
     Component* scan_components[kMaxComponents];
     int across[kMaxComponents], down[kMaxComponents];  // blocks per unit
@@ -566,6 +597,25 @@ unsigned char read_dc_scan(Decoder& d, Sums& sums, int mcus_across, int mcu_rows
     for (int k = 0; k < s.count; ++k)
         scan_components[k]->row.assign(static_cast<std::size_t>(units_across) * across[k] * down[k], 0);
 
+    // The blocks of one unit in the order the data gives them: whose they are,
+    // and where in the component's row the first unit's block goes.
+    struct Slot {
+        int k;
+        const Huffman* dc;
+        const Huffman* ac;
+        std::int32_t* row;
+        int step;  // blocks from one unit to the next
+    };
+    Slot slots[kMaxComponents * kMaxSampling * kMaxSampling];
+    int slot_count = 0;
+    for (int k = 0; k < s.count; ++k) {
+        Component& c = *scan_components[k];
+        for (int v = 0; v < down[k]; ++v)
+            for (int h = 0; h < across[k]; ++h)
+                slots[slot_count++] = Slot{k, &d.dc[c.dc_table], &d.ac[c.ac_table],
+                                           &c.row[static_cast<std::size_t>(v) * units_across * across[k] + h], across[k]};
+    }
+
     Bits bits;
     bits.in = &d.in;
     *whole = false;
@@ -579,40 +629,36 @@ unsigned char read_dc_scan(Decoder& d, Sums& sums, int mcus_across, int mcu_rows
                 }
                 --interval_left;
             }
-            for (int k = 0; k < s.count; ++k) {
-                Component& c = *scan_components[k];
-                const Huffman& dc_table = d.dc[c.dc_table];
-                const Huffman& ac_table = d.ac[c.ac_table];
-                for (int v = 0; v < down[k]; ++v)
-                    for (int h = 0; h < across[k]; ++h) {
-                        std::int32_t value = 0;
-                        if (refine) {
-                            if (bits.count < 1) bits.fill();
-                            value = static_cast<std::int32_t>(bits.peek(1)) << s.al;
-                            bits.count -= 1;
+            for (int b = 0; b < slot_count; ++b) {
+                const Slot& slot = slots[b];
+                Component& c = *scan_components[slot.k];
+                std::int32_t value = 0;
+                if constexpr (refine) {
+                    if (bits.count < 1) bits.fill();
+                    value = static_cast<std::int32_t>(bits.peek(1)) << s.al;
+                    bits.count -= 1;
+                } else {
+                    int size = bits.decode(*slot.dc);
+                    if (size > 16) size = 16;
+                    c.predictor = static_cast<std::int32_t>(static_cast<std::uint32_t>(c.predictor) +
+                                                            static_cast<std::uint32_t>(bits.receive_extend(size)));
+                    // Coefficients are 16-bit.
+                    value = static_cast<std::int16_t>(static_cast<std::uint32_t>(c.predictor) << s.al);
+                }
+                if constexpr (kind == DcScan::sequential)  // AC coefficients: decoded only to be stepped over
+                    for (int i = 1; i < kBlockCoefficients; ++i) {
+                        const int rs = bits.decode(*slot.ac);
+                        const int run = rs >> 4, bits_size = rs & 0x0F;
+                        if (bits_size != 0) {
+                            i += run;
+                            bits.skip(bits_size);
+                        } else if (run == 15) {
+                            i += 15;
                         } else {
-                            int size = bits.decode(dc_table);
-                            if (size > 16) size = 16;
-                            c.predictor = static_cast<std::int32_t>(static_cast<std::uint32_t>(c.predictor) +
-                                                                    static_cast<std::uint32_t>(bits.receive_extend(size)));
-                            // Coefficients are 16-bit.
-                            value = static_cast<std::int16_t>(static_cast<std::uint32_t>(c.predictor) << s.al);
+                            break;  // end of block
                         }
-                        if (!d.progressive)  // AC coefficients: decoded only to be stepped over
-                            for (int i = 1; i < kBlockCoefficients; ++i) {
-                                const int rs = bits.decode(ac_table);
-                                const int run = rs >> 4, bits_size = rs & 0x0F;
-                                if (bits_size != 0) {
-                                    i += run;
-                                    bits.skip(bits_size);
-                                } else if (run == 15) {
-                                    i += 15;
-                                } else {
-                                    break;  // end of block
-                                }
-                            }
-                        c.row[(static_cast<std::size_t>(v) * units_across + unit) * across[k] + h] = value;
                     }
+                slot.row[static_cast<std::size_t>(unit) * slot.step] = value;
             }
             // Blocks decoded from bits the data did not hold are not shown, and
             // the rest of the row is not decoded: time follows the bytes.
@@ -623,14 +669,18 @@ unsigned char read_dc_scan(Decoder& d, Sums& sums, int mcus_across, int mcu_rows
             const int component = s.order[k];
             const int blocks = units_across * across[k];
             for (int v = 0; v < down[k]; ++v)
-                for (int x = 0; x < blocks; ++x)
-                    sums.add(component, x, unit_row * down[k] + v,
-                             static_cast<std::int64_t>(c.row[static_cast<std::size_t>(v) * blocks + x]) * c.dc_step,
-                             !refine);
+                sums.add_row(component, unit_row * down[k] + v, &c.row[static_cast<std::size_t>(v) * blocks], blocks,
+                             c.dc_step, !refine);
         }
     }
     *whole = true;
     return bits.ended ? bits.marker : skip_scan_data(d.in);
+}
+
+unsigned char read_dc_scan(Decoder& d, Sums& sums, int mcus_across, int mcu_rows, int hmax, int vmax, bool* whole) {
+    if (!d.progressive) return read_dc_scan_of<DcScan::sequential>(d, sums, mcus_across, mcu_rows, hmax, vmax, whole);
+    if (d.scan.ah != 0) return read_dc_scan_of<DcScan::refinement>(d, sums, mcus_across, mcu_rows, hmax, vmax, whole);
+    return read_dc_scan_of<DcScan::first>(d, sums, mcus_across, mcu_rows, hmax, vmax, whole);
 }
 
 // The decoder's target: the photo at 1/8, shrunk to `long_side`.
@@ -671,12 +721,20 @@ EighthResult decode(Decoder& d, plat::PixelRows& rows, int long_side) {
             any = true;
             bool whole = false;
             code = read_dc_scan(d, sums, mcus_across, mcu_rows, hmax, vmax, &whole);
-            if (!d.progressive || s.ah == 0)
-                for (int k = 0; k < s.count; ++k) d.components[s.order[k]].whole = whole;
+            const bool refine = d.progressive && s.ah != 0;
+            for (int k = 0; k < s.count; ++k) {
+                Component& c = d.components[s.order[k]];
+                if (!refine) c.whole = whole;
+                if (whole && (!refine || c.dc_al == s.ah)) c.dc_al = s.al;
+            }
         } else {
             code = skip_scan_data(d.in);
         }
-        if (code == 0 || !read_markers(d, code)) break;
+        // Once every colour's DC values are whole and at full precision, the
+        // scans left can change nothing here and are not read.
+        bool settled = true;
+        for (int k = 0; k < count; ++k) settled = settled && d.components[k].whole && d.components[k].dc_al == 0;
+        if (settled || code == 0 || !read_markers(d, code)) break;
     }
     if (!any) return EighthResult::refused;
 
