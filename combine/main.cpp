@@ -5,6 +5,7 @@
 
 #include "arguments.h"
 #include "folder_to_document.h"
+#include "pdfwriter/existing_output.h"
 #include "pdfreader/reader.h"
 #include "pdfwriter/icc.h"
 #include "platform/interruption.h"
@@ -112,4 +113,7 @@ int run(int argc, char** argv) {
 
 }  // namespace
 
-int main(int argc, char** argv) { return plat::run_program(kCombineError, run, argc, argv); }
+int main(int argc, char** argv) {
+    pdf_set_replace_question(plat::ask_to_replace);
+    return plat::run_program(kCombineError, run, argc, argv);
+}

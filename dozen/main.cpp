@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "make_sheet.h"
+#include "pdfwriter/existing_output.h"
 #include "pdfwriter/icc.h"
 #include "platform/out_of_memory.h"
 #include "platform/path.h"
@@ -41,4 +42,7 @@ int run(int argc, char** argv) {
 
 }  // namespace
 
-int main(int argc, char** argv) { return plat::run_program(dozen::kErrorCaption, run, argc, argv); }
+int main(int argc, char** argv) {
+    pdf_set_replace_question(plat::ask_to_replace);
+    return plat::run_program(dozen::kErrorCaption, run, argc, argv);
+}

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "convert_photo.h"
+#include "pdfwriter/existing_output.h"
 #include "pdfwriter/icc.h"
 #include "pdfwriter/jpeg_header.h"
 #include "platform/out_of_memory.h"
@@ -68,4 +69,7 @@ int run(int argc, char** argv) {
 
 }  // namespace
 
-int main(int argc, char** argv) { return plat::run_program(kFolioErrorCaption, run, argc, argv); }
+int main(int argc, char** argv) {
+    pdf_set_replace_question(plat::ask_to_replace);
+    return plat::run_program(kFolioErrorCaption, run, argc, argv);
+}

@@ -2,16 +2,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "pdfwriter/writer.h"
 #include "reader.h"
 
 PdfReader pdf_reader;
-
-namespace {
-
-constexpr unsigned char kHeader[kHeaderBytes] = {'%', 'P', 'D', 'F', '-', '1', '.', '3', '\r', '%',
-                                                0xD7, 0xE1, 0xB6, 0xF4, '\r', '\n'};
-
-}  // namespace
 
 int reader_open(const char16_t* path) {
     reader_close();
@@ -21,7 +15,7 @@ int reader_open(const char16_t* path) {
     if (size < 0 || size > static_cast<std::int64_t>(UINT32_MAX)) return 0;
     pdf_reader.size = static_cast<std::uint32_t>(size);
     if (!plat::map_file(pdf_reader.file, pdf_reader.size, pdf_reader.view)) return 0;
-    return pdf_reader.size >= kHeaderBytes && std::memcmp(pdf_reader.view.data(), kHeader, kHeaderBytes) == 0;
+    return pdf_reader.size >= kHeaderBytes && std::memcmp(pdf_reader.view.data(), kDocumentHeader, kHeaderBytes) == 0;
 }
 
 void reader_close() {

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "pdfwriter/limits.h"
+#include "pdfwriter/writer.h"
 #include "platform/interruption.h"
 #include "platform/platform.h"
 
@@ -16,7 +17,7 @@
 // ANSI label of the same byte length.
 constexpr std::size_t kLabelBytes = 2 * (kPageNameUnits - 1) + 2;
 // The writer's 16-byte header, by which the suite's own documents are known.
-constexpr std::size_t kHeaderBytes = 16;
+constexpr std::size_t kHeaderBytes = kDocumentHeaderBytes;
 // How far from the end the trailer searches look back.
 constexpr std::uint32_t kStartxrefLookback = 64;
 constexpr std::uint32_t kTrailerLookback = 256;

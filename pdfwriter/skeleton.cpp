@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "existing_output.h"
 #include "gothic_metrics.h"
 #include "platform/path.h"
 #include "writer.h"
@@ -203,7 +204,7 @@ int pdf_begin_document(PdfDocumentSpec* spec) {
             spec->creation_time = &w.source_time;
     }
 
-    if (!plat::output_create(w.output, spec->output_path)) return 0;
+    if (!pdf_output_may_replace(spec->output_path) || !plat::output_create(w.output, spec->output_path)) return 0;
 
     // A profile of another colour space than grey, RGB or CMYK has no component
     // count a reader would accept: the document is written as if it had none.
@@ -211,7 +212,7 @@ int pdf_begin_document(PdfDocumentSpec* spec) {
 
     w.ok = 1;
     w.offset = 0;
-    pdf_printf("%%PDF-1.3\r%%\xD7\xE1\xB6\xF4\r\n");
+    pdf_write_bytes(kDocumentHeader, kDocumentHeaderBytes);
 
     const int h = (spec->font_flags & FONT_HELVETICA) ? 1 : 0;
     const int g = (spec->font_flags & FONT_GOTHIC) ? 1 : 0;

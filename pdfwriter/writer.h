@@ -8,6 +8,12 @@
 #include "platform/output_file.h"
 #include "platform/platform.h"
 
+// The first bytes of every document the writer makes, by which the suite
+// knows its own documents again.
+constexpr std::size_t kDocumentHeaderBytes = 16;
+constexpr unsigned char kDocumentHeader[kDocumentHeaderBytes] = {'%',  'P',  'D',  'F',  '-',  '1',  '.',  '3',
+                                                                 '\r', '%',  0xD7, 0xE1, 0xB6, 0xF4, '\r', '\n'};
+
 struct PdfWriter {
     std::int32_t current_object = 0;
     std::int32_t first_image_object = 0;

@@ -3,6 +3,7 @@
 #include "interruption.h"
 #include "platform.h"
 #include "reasons.h"
+#include "replace_question.h"
 
 namespace plat {
 
@@ -12,6 +13,7 @@ void memory_ran_out() {
 }
 
 int run_program(const char16_t* caption, int (*body)(int, char**), int argc, char** argv) {
+    set_question_caption(caption);
     try {
         return body(argc, argv);
     } catch (const std::bad_alloc&) {

@@ -29,7 +29,8 @@ auto within_memory(Work&& work) -> decltype(work()) {
 
 // Runs a program's whole main; memory running out where no argument can be
 // named (before the first, between two) is reported under `caption` alone,
-// and the program ends with 1.
+// and the program ends with 1. `caption` is also the caption of the program's
+// question before replacing a file (ask_to_replace).
 int run_program(const char16_t* caption, int (*body)(int, char**), int argc, char** argv);
 
 }  // namespace plat

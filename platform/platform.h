@@ -84,6 +84,11 @@ enum : unsigned {
 // attr_exists (with attr_folder for a folder, attr_special for anything that is
 // neither a folder nor a regular file), or 0 when nothing is there.
 unsigned file_attributes(const char16_t* path);
+// What stands at `path`, a link not followed: a regular file's first bytes, up
+// to `capacity`, go to `head` and their count to `*got` (0 for a file that
+// cannot be read). Reads nothing else and never blocks.
+enum class NameHolds { nothing, link, folder, file, other };
+NameHolds what_name_holds(const char16_t* path, unsigned char* head, std::size_t capacity, std::size_t* got);
 bool dir_create(const char16_t* path);
 bool dir_remove(const char16_t* path);  // only an empty folder
 bool dir_change(const char16_t* path);
@@ -241,6 +246,11 @@ enum class Answer { yes, no, not_asked };
 // question [y/N]"; otherwise nobody can be asked. Windows: a Yes/No message box with the name above the
 // question; a box that cannot be shown asks nobody.
 Answer ask_yes_no(const char16_t* caption, const char16_t* name, const char16_t* question);
+
+// The question before a program's result replaces a file this suite did not
+// write, about the file `path`, under the caption the program reports with
+// (the one run_program was given): true replaces it; nobody to ask is No.
+bool ask_to_replace(const char16_t* path);
 
 // Shows a program's usage (or version). Linux: `text`, when the user asked for
 // it (`asked`) on standard output; otherwise, when started without arguments, on

@@ -193,6 +193,26 @@ unsigned file_attributes(const char16_t* path) {
     return attr_exists | (S_ISREG(info.st_mode) ? 0u : attr_special);
 }
 
+NameHolds what_name_holds(const char16_t* path, unsigned char* head, std::size_t capacity, std::size_t* got) {
+    *got = 0;
+    struct stat info;
+    std::string native = native_path(path);
+    if (native.empty() || lstat(native.c_str(), &info) != 0) return NameHolds::nothing;
+    if (S_ISLNK(info.st_mode)) return NameHolds::link;
+    if (S_ISDIR(info.st_mode)) return NameHolds::folder;
+    if (!S_ISREG(info.st_mode)) return NameHolds::other;
+    const int fd = open(native.c_str(), O_CLOEXEC | O_RDONLY | O_NONBLOCK | O_NOFOLLOW);
+    if (fd < 0) return NameHolds::file;
+    while (*got < capacity) {
+        const ssize_t n = read(fd, head + *got, capacity - *got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        *got += static_cast<std::size_t>(n);
+    }
+    close(fd);
+    return NameHolds::file;
+}
+
 bool dir_create(const char16_t* path) {
     std::string native = native_path(path);
     return !native.empty() && mkdir(native.c_str(), 0777) == 0;

@@ -24,6 +24,7 @@
 #define IDS_REASON_CHANGED_WHILE_READ 915
 #define IDS_REASON_NO_MEMORY 916
 #define IDS_REASON_CANNOT_BE_DRAWN 917
+#define IDS_REASON_FOREIGN_FILE_KEPT 918
 
 #define REASON_STRINGS(STRING)                                                    \
     STRING(IDS_REASON_MISSING, "does not exist")                                  \
@@ -43,7 +44,8 @@
     STRING(IDS_REASON_TOO_MANY_PHOTOS, "more than 300 photographs, the first 300 by name taken") \
     STRING(IDS_REASON_CHANGED_WHILE_READ, "the file changed while it was read")                 \
     STRING(IDS_REASON_NO_MEMORY, "not enough memory")                                          \
-    STRING(IDS_REASON_CANNOT_BE_DRAWN, "cannot be drawn (its picture data are missing or damaged)")
+    STRING(IDS_REASON_CANNOT_BE_DRAWN, "cannot be drawn (its picture data are missing or damaged)") \
+    STRING(IDS_REASON_FOREIGN_FILE_KEPT, "a file this suite did not write has the result's name: kept")
 
 #ifndef RC_INVOKED
 #include "platform/platform.h"
@@ -70,6 +72,7 @@ enum class Reason {
     changed_while_read = IDS_REASON_CHANGED_WHILE_READ,
     no_memory = IDS_REASON_NO_MEMORY,
     cannot_be_drawn = IDS_REASON_CANNOT_BE_DRAWN,
+    foreign_file_kept = IDS_REASON_FOREIGN_FILE_KEPT,
 };
 
 constexpr StringResource kReasonStrings[] = {REASON_STRINGS(PLAT_STRING_TABLE_ENTRY)};

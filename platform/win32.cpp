@@ -190,6 +190,27 @@ unsigned file_attributes(const char16_t* path) {
     return attr_exists | ((attributes & FILE_ATTRIBUTE_DIRECTORY) ? attr_folder : 0u);
 }
 
+NameHolds what_name_holds(const char16_t* path, unsigned char* head, std::size_t capacity, std::size_t* got) {
+    *got = 0;
+    const wchar_t* native = native_path(path);
+    if (native == nullptr) return NameHolds::nothing;
+    const DWORD attributes = GetFileAttributesW(native);
+    if (attributes == INVALID_FILE_ATTRIBUTES) return NameHolds::nothing;
+    if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) return NameHolds::link;
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY) return NameHolds::folder;
+    // Shared every way: looking must not disturb whoever holds the file.
+    HANDLE handle = CreateFileW(native, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return NameHolds::file;
+    while (*got < capacity) {
+        DWORD read = 0;
+        if (!ReadFile(handle, head + *got, static_cast<DWORD>(capacity - *got), &read, nullptr) || read == 0) break;
+        *got += read;
+    }
+    CloseHandle(handle);
+    return NameHolds::file;
+}
+
 bool dir_create(const char16_t* path) {
     const wchar_t* native = native_path(path);
     return native != nullptr && CreateDirectoryW(native, nullptr) != 0;

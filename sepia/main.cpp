@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "convert_to_sepia.h"
+#include "pdfwriter/existing_output.h"
 #include "pdfwriter/icc.h"
 #include "platform/out_of_memory.h"
 #include "platform/path.h"
@@ -43,4 +44,7 @@ int run(int argc, char** argv) {
 
 }  // namespace
 
-int main(int argc, char** argv) { return plat::run_program(sepia::kErrorCaption, run, argc, argv); }
+int main(int argc, char** argv) {
+    pdf_set_replace_question(plat::ask_to_replace);
+    return plat::run_program(sepia::kErrorCaption, run, argc, argv);
+}

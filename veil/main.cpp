@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "hide.h"
+#include "pdfwriter/existing_output.h"
 #include "platform/out_of_memory.h"
 #include "platform/path.h"
 #include "platform/platform.h"
@@ -55,4 +56,7 @@ int run(int argc, char** argv) {
 
 }  // namespace
 
-int main(int argc, char** argv) { return plat::run_program(plat::find_string(kVeilStrings, IDS_VEIL_ERROR_CAPTION), run, argc, argv); }
+int main(int argc, char** argv) {
+    pdf_set_replace_question(plat::ask_to_replace);
+    return plat::run_program(plat::find_string(kVeilStrings, IDS_VEIL_ERROR_CAPTION), run, argc, argv);
+}

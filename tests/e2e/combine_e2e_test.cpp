@@ -331,7 +331,7 @@ TEST_F(CombineTest, AnExistingDocumentIsReplaced) {
     const std::string folder = dir_ / "album";
     ASSERT_TRUE(plat::dir_create(wide(folder).c_str()));
     ASSERT_TRUE(write_file(folder + "/p.jpg", photo(16, 16, 3)));
-    ASSERT_TRUE(write_file(dir_ / "album.pdf", std::string(100000, 'x')));
+    ASSERT_TRUE(write_file(dir_ / "album.pdf", earlier_document(std::string(100000, 'x'))));
     RunResult run = combine({folder});
     EXPECT_TRUE(error_lines(run).empty()) << joined(error_lines(run));
     EXPECT_TRUE(PassesIndependentReaders(dir_ / "album.pdf"));

@@ -20,6 +20,7 @@
 
 #include "pdfreader/reader.h"
 #include "platform/platform.h"
+#include "platform/replace_question.h"
 #include "tests/support/files.h"
 #include "tests/support/pdf_check.h"
 #include "tests/support/run_program.h"
@@ -280,6 +281,47 @@ TEST(DesktopOverwriteQuestion, TheKeyboardsAnswerDecidesAndNoIsTheDefault) {
         ASSERT_EQ(1u, calls.size()) << "expected the question alone, got" << describe(calls);
         EXPECT_TRUE(has_args(calls[0], {"--question", "--title=復元",
                                         "--text=" + file + "\n" + plat::utf16_to_utf8(kOverwriteQuestion)}));
+    }
+}
+
+// circle over a text of the user's at its result's name, from the desktop: a
+// Yes/No box under circle's caption names the file; Yes replaces it. With No
+// (kdialog's answer here) the file is kept and a report names the chart's data.
+TEST(DesktopReplaceQuestion, AFileTheSuiteDidNotWriteIsReplacedOnlyOnYes) {
+    SKIP_WITHOUT_DESKTOP_TOOLS();
+    VirtualDisplay display;
+    ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+    const std::string mine = "the user's own sales report\n";
+    TempDir work;
+    ASSERT_TRUE(write_file(work / "sales.txt", "Sales\nNorth\n38\nSouth\n27\n"));
+    const std::string question = work / "sales.pdf" + "\n" + plat::utf16_to_utf8(plat::kReplaceQuestion);
+    {
+        ASSERT_TRUE(write_file(work / "sales.pdf", mine));
+        DialogShelf shelf;
+        shelf.add("zenity", kZenity);
+        const BoxRun box = run_answering({suite_program("circle"), work / "sales.txt"}, desktop(display.name(), shelf),
+                                         display.name(), "Circle Error", "alt+y");
+        ASSERT_TRUE(box.box_shown) << "no box titled Circle Error; zenity ran:" << describe(shelf.calls("zenity"));
+        EXPECT_EQ(0, box.run.exit_code) << box.run.err;
+        const Calls calls = shelf.calls("zenity");
+        ASSERT_EQ(1u, calls.size()) << "expected the question alone, got" << describe(calls);
+        EXPECT_TRUE(has_args(calls[0], {"--question", "--title=Circle Error", "--text=" + question}));
+        EXPECT_TRUE(PassesIndependentReaders(work / "sales.pdf"));
+    }
+    {
+        ASSERT_TRUE(write_file(work / "sales.pdf", mine));
+        DialogShelf shelf;
+        shelf.add("kdialog", "", 1);  // No
+        const RunResult run =
+            run_command(bounded({suite_program("circle"), work / "sales.txt"}), "", desktop(":97", shelf));
+        EXPECT_EQ(1, run.exit_code);
+        EXPECT_EQ(mine, read_file(work / "sales.pdf"));
+        const std::string report = work / "sales.txt" + ": a file this suite did not write has the result's name: kept";
+        const Calls expected = {
+            {"--title", "Circle Error", "--warningyesno", "<qt>" + work / "sales.pdf" + "<br/>" +
+                                                              plat::utf16_to_utf8(plat::kReplaceQuestion) + "</qt>"},
+            {"--title", "Circle Error", "--error", "<qt>" + report + "</qt>"}};
+        EXPECT_EQ(expected, shelf.calls("kdialog")) << describe(shelf.calls("kdialog"));
     }
 }
 

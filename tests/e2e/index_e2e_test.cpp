@@ -457,7 +457,7 @@ TEST(IndexProgramTest, AnEmptyArgumentNamesNoFolder) {
 TEST(IndexProgramTest, AnExistingSheetIsReplacedAndNeverIndexed) {
     TempDir dir;
     add_photos(dir / "trip", 2);
-    ASSERT_TRUE(write_file(dir / "trip/index.pdf", std::string(100000, 'x')));
+    ASSERT_TRUE(write_file(dir / "trip/index.pdf", earlier_document(std::string(100000, 'x'))));
     const RunResult run = run_index({dir / "trip/"});
     EXPECT_EQ(error_lines(run), std::vector<std::string>{}) << run.err;
     const std::string path = dir / "trip/index.pdf";

@@ -107,12 +107,12 @@ TEST(Interruption, AnEarlierOutputStaysWholeAndNoTemporaryFileIsLeft) {
          [&] { return fs::file_size(dir / "a.pdf") > 100 && holds_temporary_file(dir.path()); }, true},
     };
     const auto prepare = [&] {
-        for (const std::string& name : names) write_file(dir / (name + ".pdf"), "the earlier document " + name);
+        for (const std::string& name : names) write_file(dir / (name + ".pdf"), earlier_document("the earlier document " + name));
     };
     const auto check = [&](const Moment& moment, const InterruptedRun& run) {
         for (const std::string& name : names) {
             const std::string pdf = read_file(dir / (name + ".pdf"));
-            EXPECT_TRUE(pdf == "the earlier document " + name || without_dates(pdf) == finished[name])
+            EXPECT_TRUE(pdf == earlier_document("the earlier document " + name) || without_dates(pdf) == finished[name])
                 << name << ".pdf is neither the earlier document nor the whole new one (" << pdf.size() << " bytes)";
         }
         if (moment.first_finished && run.moment_reached) {

@@ -86,14 +86,91 @@ TEST(SafeOutput, AFailedWriteKeepsTheEarlierDocumentInEveryProgram) {
     TempDir dir;
     for (const Conversion& c : one_conversion_each(dir)) {
         SCOPED_TRACE(c.program);
-        ASSERT_TRUE(write_file(dir / c.output, "the earlier good document"));
+        ASSERT_TRUE(write_file(dir / c.output, earlier_document("the earlier good document")));
         const std::vector<std::string> before = files_under(dir / c.program);
         const RunResult run = run_with_file_limit(1, {suite_program(c.program), dir / c.argument});
         EXPECT_EQ(error_lines(run),
                   std::vector<std::string>{std::string(c.caption) + ": " + dir / c.argument + ": the disk is full"});
         EXPECT_EQ(run.exit_code, 1);
-        EXPECT_EQ(read_file(dir / c.output), "the earlier good document") << "a failed document replaces nothing";
+        EXPECT_EQ(read_file(dir / c.output), earlier_document("the earlier good document")) << "a failed document replaces nothing";
         EXPECT_EQ(files_under(dir / c.program), before) << "no temporary or cut file stays";
+    }
+}
+
+constexpr char kForeignKept[] = "a file this suite did not write has the result's name: kept";
+
+// What may stand at a result's name before a run, and whether the run may
+// replace it without asking.
+struct Standing {
+    const char* what;
+    std::string bytes;
+    bool ours;
+};
+
+std::vector<Standing> standing_files() {
+    return {
+        {"another program's PDF", "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n1 0 obj\n<< /Type /Catalog >>\nendobj\n", false},
+        {"a file that is no PDF", "my own notes, saved under the result's name\n", false},
+        {"an empty file", "", false},
+        {"the start of our header alone", earlier_document("").substr(0, 15), false},
+        {"an earlier document of this suite", earlier_document("an earlier run's document"), true},
+    };
+}
+
+// With nobody to ask, a file the suite did not write is kept and the argument
+// named with why, in every program; an earlier document of the suite's is
+// replaced in silence, as a run made again should.
+TEST(ForeignFileAtTheResult, IsKeptWithoutAQuestionAndOurOwnIsReplaced) {
+    for (const Standing& standing : standing_files()) {
+        SCOPED_TRACE(standing.what);
+        TempDir dir;
+        for (const Conversion& c : one_conversion_each(dir)) {
+            SCOPED_TRACE(c.program);
+            ASSERT_TRUE(write_file(dir / c.output, standing.bytes));
+            const std::vector<std::string> before = files_under(dir / c.program);
+            const RunResult run = run_command({suite_program(c.program), dir / c.argument});
+            if (standing.ours) {
+                EXPECT_EQ(run.exit_code, 0) << run.err;
+                EXPECT_EQ(run.err, "");
+                EXPECT_TRUE(PassesIndependentReaders(dir / c.output));
+            } else {
+                EXPECT_EQ(error_lines(run),
+                          std::vector<std::string>{std::string(c.caption) + ": " + dir / c.argument + ": " + kForeignKept});
+                EXPECT_EQ(run.exit_code, 1);
+                EXPECT_EQ(read_file(dir / c.output), standing.bytes) << "the user's file is kept as it was";
+                EXPECT_EQ(files_under(dir / c.program), before) << "nothing is written, no temporary file stays";
+            }
+        }
+    }
+}
+
+// On a terminal the program asks, naming the file; only y or yes replaces it,
+// and an answer of No is reported as a kept file.
+TEST(ForeignFileAtTheResult, OnATerminalOnlyAYesReplacesIt) {
+    struct Answer {
+        const char* typed;
+        bool replaced;
+    };
+    for (const Answer& answer : {Answer{"y\n", true}, Answer{"yes\n", true}, Answer{"n\n", false}, Answer{"\n", false}}) {
+        SCOPED_TRACE(answer.typed);
+        TempDir dir;
+        for (const Conversion& c : one_conversion_each(dir)) {
+            SCOPED_TRACE(c.program);
+            const std::string mine = "%PDF-1.7\nthe user's own export\n";
+            ASSERT_TRUE(write_file(dir / c.output, mine));
+            const RunResult run = run_on_terminal({suite_program(c.program), dir / c.argument}, "[y/N]", answer.typed);
+            EXPECT_NE(run.err.find(std::string(c.caption) + ": " + dir / c.output + ": 既存のファイルに上書きしますか。 [y/N]"),
+                      std::string::npos)
+                << run.err;
+            if (answer.replaced) {
+                EXPECT_EQ(run.exit_code, 0) << run.err;
+                EXPECT_TRUE(PassesIndependentReaders(dir / c.output));
+            } else {
+                EXPECT_EQ(run.exit_code, 1) << run.err;
+                EXPECT_NE(run.err.find(dir / c.argument + ": " + kForeignKept), std::string::npos) << run.err;
+                EXPECT_EQ(read_file(dir / c.output), mine);
+            }
+        }
     }
 }
 

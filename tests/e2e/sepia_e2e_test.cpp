@@ -245,7 +245,7 @@ TEST_F(SepiaTest, NoPhotosMeansNoOutputAndNoMessage) {
 
 TEST_F(SepiaTest, TheSamePhotoTwiceIsConvertedTwice) {
     ASSERT_TRUE(write_jpeg(dir / "twice.jpg", photo_at_300_dpi(40, 30)));
-    ASSERT_TRUE(write_file(dir / "twice.pdf", std::string(100000, 'x')));
+    ASSERT_TRUE(write_file(dir / "twice.pdf", earlier_document(std::string(100000, 'x'))));
     RunResult run = run_sepia({dir / "twice.jpg", dir / "twice.jpg"});
     EXPECT_TRUE(error_lines(run).empty()) << run.err;
     EXPECT_TRUE(PassesIndependentReaders(dir / "twice.pdf")) << "the old file should be replaced, not appended to";

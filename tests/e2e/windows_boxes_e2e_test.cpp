@@ -14,9 +14,11 @@
 
 #include "pdfreader/reader.h"
 #include "platform/platform.h"
+#include "platform/replace_question.h"
 #include "platform/string_list.h"
 #include "tests/e2e/photo_pdf_objects.h"
 #include "tests/support/files.h"
+#include "tests/support/hostile_jpeg.h"
 #include "tests/support/pdf_check.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
@@ -78,6 +80,18 @@ void too_many_photos(const std::string& path) {
     tiny.width = tiny.height = 8;
     const std::string photo = make_jpeg(tiny);
     for (int i = 0; i < 301; ++i) ASSERT_TRUE(write_file(path + "/" + std::to_string(1000 + i) + ".jpg", photo));
+}
+
+// A folder beside a photo that declares 20000 x 20000 pixels over 600 bytes of
+// data: the sheet is made, the photo's cell is empty and the photo named.
+void undrawable_photo(const std::string& path) {
+    fs::create_directory(path);
+    ASSERT_TRUE(write_jpeg(path + "/a.jpg", kColour));
+    HostileJpeg vast;
+    vast.width = 20000;
+    vast.height = 20000;
+    vast.data_bytes = 600;
+    ASSERT_TRUE(write_file(path + "/b.jpg", hostile_jpeg(vast)));
 }
 
 class WindowsErrorBox : public ::testing::TestWithParam<ErrorBoxCase> {};
@@ -144,6 +158,8 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorBoxCase{"dozen", "Dozen Error", "blocked.jpg", blocked_photo, kUnwritable},
         ErrorBoxCase{"index", "Index Error", "no photos", empty_folder, kNoPhotos},
         ErrorBoxCase{"index", "Index Error", "many", too_many_photos, kTooMany},
+        ErrorBoxCase{"index", "Index Error", "sheet", undrawable_photo,
+                     "cannot be drawn (its picture data are missing or damaged)", "sheet/b.jpg"},
         ErrorBoxCase{"circle", "Circle Error", "chart.pdf", a_document, "not a chart's data"},
         ErrorBoxCase{"circle", "Circle Error", "missing.txt", nothing, kMissing}),
     [](const ::testing::TestParamInfo<ErrorBoxCase>& info) {
@@ -233,6 +249,37 @@ TEST(WindowsOverwriteQuestion, VeilAsksNamingTheFileAndKeepsItOnNo) {
     EXPECT_EQ(kQuestionStyle, boxes[0].style);
     EXPECT_EQ("newer work\n", read_file(file));
     EXPECT_EQ((std::vector<std::string>{"計画.pdf", "計画.txt"}), list_folder(work.path()));
+}
+
+// A file the suite did not write at a result's name: the program asks under
+// its caption, naming the file, No the default; on No the file is kept and the
+// photo named with why. Its own earlier document is replaced without a word.
+TEST(WindowsReplaceQuestion, AFileTheSuiteDidNotWriteIsAskedAboutAndKeptOnNo) {
+    SKIP_WITHOUT_WINDOWS_BUILD();
+    TempDir work;
+    ASSERT_TRUE(write_jpeg(work / "写真.jpg", kColour));
+    const std::string mine = "%PDF-1.7\nthe user's own scan\n";
+    ASSERT_TRUE(write_file(work / "写真.pdf", mine));
+
+    RunResult run;
+    const std::vector<MessageBoxCall> boxes = run_windows_boxes({"folio", windows_path(work / "写真.jpg")}, &run);
+    EXPECT_EQ(1, run.exit_code);
+    ASSERT_EQ(2u, boxes.size()) << "expected the question and the report, got" << describe(boxes);
+    EXPECT_EQ("Folio Error", boxes[0].caption);
+    EXPECT_EQ(windows_path(work / "写真.pdf") + "\n" + plat::utf16_to_utf8(plat::kReplaceQuestion), boxes[0].text);
+    EXPECT_EQ(kQuestionStyle, boxes[0].style);
+    EXPECT_EQ("Folio Error", boxes[1].caption);
+    EXPECT_EQ(windows_path(work / "写真.jpg") + "\na file this suite did not write has the result's name: kept",
+              boxes[1].text);
+    EXPECT_EQ(kErrorStyle, boxes[1].style);
+    EXPECT_EQ(mine, read_file(work / "写真.pdf"));
+    EXPECT_EQ((std::vector<std::string>{"写真.jpg", "写真.pdf"}), list_folder(work.path()));
+
+    ASSERT_TRUE(write_file(work / "写真.pdf", earlier_document("an earlier run's document")));
+    const std::vector<MessageBoxCall> again = run_windows_boxes({"folio", windows_path(work / "写真.jpg")}, &run);
+    EXPECT_EQ(0, run.exit_code);
+    EXPECT_TRUE(again.empty()) << "expected no box, got" << describe(again);
+    EXPECT_TRUE(PassesIndependentReaders(work / "写真.pdf"));
 }
 
 // A photo another process holds open without sharing cannot be read: that

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <random>
 
+#include "pdfwriter/writer.h"
 #include "platform/platform.h"
 
 namespace {
@@ -64,3 +65,7 @@ std::string noise(std::size_t size, unsigned seed) {
 }
 
 std::string utf8(const std::u16string& text) { return plat::utf16_to_utf8(text); }
+
+std::string earlier_document(const std::string& rest) {
+    return std::string(reinterpret_cast<const char*>(kDocumentHeader), kDocumentHeaderBytes) + rest;
+}

@@ -110,6 +110,32 @@ TEST(Files, OnlyRegularFilesAreOpenedForReadingAndNothingBlocks) {
     EXPECT_FALSE(plat::file_open(f, u"/dev/null", plat::OpenMode::read_existing));
 }
 
+// What stands at a name, a link not followed: a regular file's first bytes
+// only (a FIFO is never opened, so nothing blocks).
+TEST(Files, WhatANameHoldsIsToldWithoutFollowingALink) {
+    TempDir dir;
+    ASSERT_TRUE(write_file(dir / "long.pdf", "0123456789abcdefXYZ"));
+    ASSERT_TRUE(write_file(dir / "short.pdf", "0123"));
+    ASSERT_EQ(symlink((dir / "long.pdf").c_str(), (dir / "link.pdf").c_str()), 0);
+    ASSERT_EQ(mkdir((dir / "folder.pdf").c_str(), 0700), 0);
+    ASSERT_EQ(mkfifo((dir / "fifo.pdf").c_str(), 0600), 0);
+    struct Case {
+        const char* name;
+        plat::NameHolds holds;
+        std::string head;
+    };
+    for (const Case& c : {Case{"long.pdf", plat::NameHolds::file, "0123456789abcdef"},
+                          Case{"short.pdf", plat::NameHolds::file, "0123"},
+                          Case{"link.pdf", plat::NameHolds::link, ""}, Case{"folder.pdf", plat::NameHolds::folder, ""},
+                          Case{"fifo.pdf", plat::NameHolds::other, ""}, Case{"none.pdf", plat::NameHolds::nothing, ""}}) {
+        SCOPED_TRACE(c.name);
+        unsigned char head[16];
+        std::size_t got = 99;
+        EXPECT_EQ(plat::what_name_holds(wide(dir / c.name).c_str(), head, sizeof head, &got), c.holds);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(head), got), c.head);
+    }
+}
+
 TEST(Files, BackslashIsAnOrdinaryCharacterOfAName) {
     TempDir dir;
     ASSERT_TRUE(write_file(dir / "a\\b.txt", "name with a backslash"));

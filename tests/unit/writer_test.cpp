@@ -315,7 +315,7 @@ TEST_F(WriterTest, DateOffsetsFollowTheZoneBaseBias) {
 
 TEST_F(WriterTest, AFailedDocumentNeverReplacesWhatStoodAtItsName) {
     // A file-size limit stands for a full disk.
-    ASSERT_TRUE(write_file(path, "the earlier good document"));
+    ASSERT_TRUE(write_file(path, earlier_document("the earlier good document")));
     int begun = -1, ended = -1;
     ASSERT_TRUE(with_file_size_limit(100, [&] {
         begun = pdf_begin_document(&spec);
@@ -323,7 +323,7 @@ TEST_F(WriterTest, AFailedDocumentNeverReplacesWhatStoodAtItsName) {
     }));
     EXPECT_EQ(begun, 0);
     EXPECT_EQ(ended, 0);
-    EXPECT_EQ(read_file(path), "the earlier good document");
+    EXPECT_EQ(read_file(path), earlier_document("the earlier good document"));
 
     // A failure after the skeleton: later streams are skipped, and the document
     // is dropped whole instead of ending without its cross-reference table.
@@ -331,7 +331,7 @@ TEST_F(WriterTest, AFailedDocumentNeverReplacesWhatStoodAtItsName) {
     pdf_writer.ok = 0;
     EXPECT_EQ(pdf_write_stream_object("<< /Length %ld >>", "x", 1), 0);
     EXPECT_EQ(pdf_end_document(), 0);
-    EXPECT_EQ(read_file(path), "the earlier good document");
+    EXPECT_EQ(read_file(path), earlier_document("the earlier good document"));
     EXPECT_EQ(list_folder(dir.path()), (std::vector<std::string>{"out.pdf"})) << "no temporary file stays";
 }
 
@@ -348,7 +348,7 @@ TEST_F(WriterTest, AFileThatShrinksOrGrowsWhileItIsCopiedFailsTheDocumentSayingS
     };
     for (const Change& change : changes) {
         SCOPED_TRACE(change.what);
-        ASSERT_TRUE(write_file(path, "the earlier good document"));
+        ASSERT_TRUE(write_file(path, earlier_document("the earlier good document")));
         ASSERT_TRUE(write_file(dir / "photo.bin", std::string(200000, 'p')));
         plat::File photo;
         ASSERT_TRUE(plat::file_open(photo, wide(dir / "photo.bin").c_str(), plat::OpenMode::read_existing));
@@ -360,7 +360,7 @@ TEST_F(WriterTest, AFileThatShrinksOrGrowsWhileItIsCopiedFailsTheDocumentSayingS
         EXPECT_EQ(pdf_end_document(), 0);
         EXPECT_EQ(plat::noted_reason(), plat::Reason::changed_while_read)
             << "expected \"the file changed while it was read\", got reason " << static_cast<int>(plat::noted_reason());
-        EXPECT_EQ(read_file(path), "the earlier good document");
+        EXPECT_EQ(read_file(path), earlier_document("the earlier good document"));
         EXPECT_EQ(list_folder(dir.path()), (std::vector<std::string>{"out.pdf", "photo.bin"}));
     }
     plat::clear_reason();
