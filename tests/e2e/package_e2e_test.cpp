@@ -134,6 +134,10 @@ TEST_F(PackageTest, EveryProgramRunsFromTheUnpackedPackage) {
         EXPECT_EQ(c.subject, pdfinfo_field(pdf, "Subject")) << "the data folder beside the installed program";
         const RunResult version = run_command({program(c.argv[0]), "--version"});
         EXPECT_EQ(c.argv[0] + " " SUITE_VERSION "\n", version.out);
+        // Installed, the manual page is where `man` looks.
+        const RunResult help = run_command({program(c.argv[0]), "--help"});
+        EXPECT_NE(std::string::npos, help.out.find("See " + c.argv[0] + "(1).\n")) << help.out;
+        EXPECT_EQ(std::string::npos, help.out.find("man -l")) << help.out;
     }
     EXPECT_FALSE(description_of(data + "sRGB.icc").empty());
 
