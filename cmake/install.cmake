@@ -56,13 +56,42 @@ foreach(program ${SUITE_PROGRAMS})
 endforeach()
 add_custom_target(suite_compressed_docs ALL DEPENDS ${SUITE_COMPRESSED_DOCS})
 
-# The desktop: an entry per program, with the file types it opens, and its
-# icon in the hicolor theme (both from data/); and the Japanese font the
-# documents name, MSUIGothic, resolved to IPAPGothic for fontconfig's readers
-# (poppler, and viewers built on it) and for Ghostscript.
+# The desktop: a menu entry per program and its icon in the hicolor theme
+# (both from data/); and the Japanese font the documents name, MSUIGothic,
+# resolved to IPAPGothic for fontconfig's readers (poppler, and viewers built
+# on it) and for Ghostscript.
+# The menu entries name no file type: a desktop with no opener configured for
+# a type takes any entry that names it as the opener for a double-click, and
+# a double-click must never take a PDF apart or chart a text file. The file
+# managers that let a program join a file's own menu without becoming an
+# opener get an action per program for what it takes: Dolphin's service menus
+# (share/kio/servicemenus) and Nemo's actions (share/nemo/actions).
+set(SUITE_TAKES_folio image/jpeg)
+set(SUITE_TAKES_sepia image/jpeg)
+set(SUITE_TAKES_dozen image/jpeg)
+set(SUITE_TAKES_combine inode/directory,application/pdf)
+set(SUITE_TAKES_index inode/directory)
+set(SUITE_TAKES_veil application/octet-stream)  # every file's type falls back to it
+set(SUITE_TAKES_circle text/plain)
+set(SUITE_ACTION_folio "Folio: a PDF page of each photo")
+set(SUITE_ACTION_sepia "Sepia: a sepia vignette of each photo")
+set(SUITE_ACTION_dozen "Dozen: twelve copies of each photo on a sheet")
+set(SUITE_ACTION_combine "Combine: a folder into a PDF, or a PDF back into photos")
+set(SUITE_ACTION_index "Index: a contact sheet of the folder")
+set(SUITE_ACTION_veil "Veil: hide the file in a PDF, or give it back")
+set(SUITE_ACTION_circle "Circle: a pie chart of the data")
 foreach(program ${SUITE_PROGRAMS})
   install(FILES ${CMAKE_SOURCE_DIR}/data/desktop/${program}.desktop DESTINATION share/applications
           RENAME ${SUITE_PACKAGE}-${program}.desktop)
+  set(ACTION_PROGRAM ${program})
+  set(ACTION_NAME "${SUITE_ACTION_${program}}")
+  string(REPLACE "," ";" ACTION_MIME_TYPES "${SUITE_TAKES_${program}};")
+  configure_file(${CMAKE_SOURCE_DIR}/data/desktop/servicemenu.desktop.in
+                 ${CMAKE_BINARY_DIR}/desktop/kio/${SUITE_PACKAGE}-${program}.desktop @ONLY)
+  configure_file(${CMAKE_SOURCE_DIR}/data/desktop/program.nemo_action.in
+                 ${CMAKE_BINARY_DIR}/desktop/nemo/${SUITE_PACKAGE}-${program}.nemo_action @ONLY)
+  install(FILES ${CMAKE_BINARY_DIR}/desktop/kio/${SUITE_PACKAGE}-${program}.desktop DESTINATION share/kio/servicemenus)
+  install(FILES ${CMAKE_BINARY_DIR}/desktop/nemo/${SUITE_PACKAGE}-${program}.nemo_action DESTINATION share/nemo/actions)
 endforeach()
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/data/icons/hicolor DESTINATION share/icons)
 set(SUITE_FONT_ALIAS 30-${SUITE_PACKAGE}-msuigothic.conf)
@@ -123,8 +152,11 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # moreutils has a /usr/bin/combine of its own.
 set(CPACK_DEBIAN_PACKAGE_CONFLICTS moreutils)
-# The font the documents' Japanese text is drawn in, and the message boxes.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-ipafont-gothic, zenity")
+# The font the documents' Japanese text is drawn in. The boxes a program shows
+# from the desktop take the desktop's own dialog program (GNOME ships zenity,
+# KDE kdialog): suggested, since zenity alone would bring a web engine.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-ipafont-gothic")
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "zenity | kdialog")
 # The cidfmap.d entry is a configuration file of ours; Ghostscript's map is
 # made again when it comes and goes.
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA

@@ -33,9 +33,11 @@ void handle_argument(const std::u16string& shown, const std::u16string& path, co
     // "." and ".." at the end name a folder by its own name: "combine ." in trip writes trip.pdf.
     const std::u16string target = plat::path_without_final_dots(without_trailing_separators(path));
     if (target.empty()) {  // "zzz/.." with no zzz
+        plat::note_reason(plat::Reason::missing);
         report(shown);
         return;
     }
+    if (plat::report_if_missing(kCombineError, target.c_str(), shown.c_str())) return;
     ArgumentPaths full = split_argument(target);
     unsigned attributes = plat::file_attributes(target.c_str());
     if (attributes & plat::attr_folder) {

@@ -34,6 +34,7 @@ int run(int argc, char** argv) {
 
     for (std::size_t i = 1; i < args.size(); ++i) {
         plat::clear_reason();
+        if (plat::report_if_missing(dozen::kErrorCaption, args[i].c_str(), args[i].c_str())) continue;
         if (!plat::within_memory([&] { return convert_argument(args[i].c_str(), gray_default.get(), rgb_default.get()); }))
             plat::show_error(dozen::kErrorCaption, args[i].c_str());
     }

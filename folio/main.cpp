@@ -59,8 +59,12 @@ int run(int argc, char** argv) {
     if (slots.cmyk == nullptr) slots.cmyk = icc_load_beside(self, plat::find_string(kFolioStrings, kStringCmykProfile));
 
     for (std::size_t i = 1; i < arguments.size(); ++i) {
-        if (kind_of(arguments[i]) != ArgumentKind::photo) continue;
         plat::clear_reason();
+        if (kind_of(arguments[i]) != ArgumentKind::photo) {
+            // Profiles were taken above and other files are passed over; a name that finds nothing is said.
+            if (!arguments[i].empty()) plat::report_if_missing(kFolioErrorCaption, arguments[i].c_str(), arguments[i].c_str());
+            continue;
+        }
         if (!plat::within_memory([&] { return convert_argument(arguments[i], slots); }))
             plat::show_error(kFolioErrorCaption, arguments[i].c_str());
     }

@@ -49,10 +49,12 @@ int run(int argc, char** argv) {
         const std::u16string folder = plat::path_without_final_dots(full[i]);
         plat::clear_reason();
         if (folder.empty()) {
+            if (!full[i].empty()) plat::note_reason(plat::Reason::missing);
             if (!args[i].empty()) plat::show_error(caption, args[i].c_str());
             continue;
         }
-        if (!(plat::file_attributes(folder.c_str()) & plat::attr_folder)) continue;
+        if (plat::report_if_missing(caption, folder.c_str(), args[i].c_str())) continue;
+        if (!(plat::file_attributes(folder.c_str()) & plat::attr_folder)) continue;  // a file: not index's
         FolderLeftOut left_out;
         const int written = plat::within_memory([&] { return index_folder(folder.c_str(), profiles, &left_out); });
         // A photo that is there but could not be taken has no cell: each is

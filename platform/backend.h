@@ -22,5 +22,7 @@ std::u16string without_dot_components_by_name(const std::u16string& path);
 bool started_from_desktop();
 void desktop_error_box(const char16_t* caption, const std::u16string& message);
 Answer desktop_yes_no(const char16_t* caption, const char16_t* name, const char16_t* question);
+// The usage text, lines kept as they are, in an information box.
+void desktop_help_box(const char16_t* caption, const std::u16string& text);
 
 }  // namespace plat

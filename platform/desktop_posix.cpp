@@ -22,6 +22,7 @@ namespace plat {
 namespace {
 
 enum class Outcome { yes, no, failed };
+enum class Box { error, question, help };
 
 // What a dialog program's exit status means; `failed` is one that could not
 // show its box (an option it does not know, say), so the next is tried.
@@ -126,19 +127,21 @@ std::string kdialog_text(const std::string& text) {
 
 // zenity first, then kdialog, each with its own words for the same box; the
 // first that runs answers. `failed` when neither could.
-Outcome show_box(bool question, const std::string& caption, const std::string& text) {
+Outcome show_box(Box box, const std::string& caption, const std::string& text) {
     struct Attempt {
         std::vector<std::string> argv;
         Outcome (*outcome)(int status);
     };
+    const bool question = box == Box::question;
+    const char* zenity_kind = question ? "--question" : box == Box::help ? "--info" : "--error";
     // --no-markup: a file name is shown as it is, '&', '<' and '\' included.
-    Attempt zenity{{"zenity", question ? "--question" : "--error", "--title=" + caption, "--text=" + text,
-                    "--no-markup"},
-                   zenity_outcome};
+    Attempt zenity{{"zenity", zenity_kind, "--title=" + caption, "--text=" + text, "--no-markup"}, zenity_outcome};
     if (question) zenity.argv.push_back("--default-cancel");
+    // The usage text's lines are laid out already.
+    if (box == Box::help) zenity.argv.push_back("--no-wrap");
     // kdialog's warning question has No as its default.
-    Attempt kdialog{{"kdialog", "--title", caption, question ? "--warningyesno" : "--error", kdialog_text(text)},
-                          kdialog_outcome};
+    const char* kdialog_kind = question ? "--warningyesno" : box == Box::help ? "--msgbox" : "--error";
+    Attempt kdialog{{"kdialog", "--title", caption, kdialog_kind, kdialog_text(text)}, kdialog_outcome};
     for (const Attempt* attempt : {&zenity, &kdialog}) {
         const int status = run_and_wait(attempt->argv);
         if (status == kNotRun) continue;
@@ -166,7 +169,7 @@ bool started_from_desktop() {
 void desktop_error_box(const char16_t* caption, const std::u16string& message) {
     const std::string title = displayable(caption);
     const std::string text = displayable(message);
-    if (show_box(false, title, text) != Outcome::failed) return;
+    if (show_box(Box::error, title, text) != Outcome::failed) return;
     // No dialog program: a notification at least, which waits for nobody. Its
     // body may be read as markup; "--" keeps a name starting with '-' a name.
     run_and_wait({"notify-send", "--", title, escaped_markup(text)});
@@ -174,12 +177,19 @@ void desktop_error_box(const char16_t* caption, const std::u16string& message) {
 
 Answer desktop_yes_no(const char16_t* caption, const char16_t* name, const char16_t* question) {
     const std::string text = displayable(std::u16string(name) + u"\n" + question);
-    switch (show_box(true, displayable(caption), text)) {
+    switch (show_box(Box::question, displayable(caption), text)) {
         case Outcome::yes: return Answer::yes;
         case Outcome::no: return Answer::no;
         case Outcome::failed: break;
     }
     return Answer::not_asked;  // a notification cannot ask
+}
+
+void desktop_help_box(const char16_t* caption, const std::u16string& text) {
+    const std::string title = displayable(caption);
+    const std::string body = displayable(text);
+    if (show_box(Box::help, title, body) != Outcome::failed) return;
+    run_and_wait({"notify-send", "--", title, escaped_markup(body)});
 }
 
 }  // namespace plat

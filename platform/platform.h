@@ -240,6 +240,11 @@ inline std::uint32_t read_be32(const unsigned char* p) {
 // argument (platform/reasons.h), left out when none was. Every report counts
 // towards the process's exit code.
 void show_error(const char16_t* caption, const char16_t* text);
+// Reports `shown` as not existing ("does not exist") when nothing is at
+// `path` (the same argument, made absolute where the program changes folders),
+// and says whether it did: a name that finds nothing is a typo, never meant,
+// also where a program passes over the files it does not take.
+bool report_if_missing(const char16_t* caption, const char16_t* path, const char16_t* shown);
 enum class Answer { yes, no, not_asked };
 // Asks a yes/no question about the file `name` (No is the default). Linux:
 // started from the desktop, a Yes/No box; else on a terminal "caption: name:
@@ -253,9 +258,10 @@ Answer ask_yes_no(const char16_t* caption, const char16_t* name, const char16_t*
 bool ask_to_replace(const char16_t* path);
 
 // Shows a program's usage (or version). Linux: `text`, when the user asked for
-// it (`asked`) on standard output; otherwise, when started without arguments, on
+// it (`asked`) on standard output; otherwise, when started without arguments, in
+// a box when started from the desktop (a menu entry with no files), else on
 // standard error and only if that is a terminal, so that scripts see nothing new.
-// Windows: `box_text` in a box, only when asked.
+// Windows: `box_text` in a box, asked or started without arguments.
 void show_usage(const char16_t* text, const char16_t* box_text, bool asked);
 
 // ---- Process ---------------------------------------------------------------

@@ -549,6 +549,11 @@ Answer ask_yes_no(const char16_t* caption, const char16_t* name, const char16_t*
 }
 
 void show_usage(const char16_t* text, const char16_t*, bool asked) {
+    // Started from a menu entry with no files: the help in a box, as on Windows.
+    if (!asked && started_from_desktop()) {
+        desktop_help_box(u"Orvane PDF", text);
+        return;
+    }
     if (!asked && !isatty(STDERR_FILENO)) return;
     std::FILE* stream = asked ? stdout : stderr;
     std::fputs(utf16_to_utf8(text).c_str(), stream);

@@ -29,8 +29,9 @@ struct ProgramUsage {
 bool answer_usage_question(const std::vector<std::u16string>& args, const ProgramUsage& usage,
                            const char16_t* error_caption);
 
-// The whole usage text as printed on a terminal.
-std::u16string usage_text(const ProgramUsage& usage, const char16_t* error_caption);
+// The whole usage text as printed on a terminal; `self`, the program's own
+// path, tells where its manual page is.
+std::u16string usage_text(const ProgramUsage& usage, const char16_t* error_caption, const char16_t* self);
 
 // The suite's version, "major.minor.patch".
 const char16_t* suite_version();

@@ -446,10 +446,9 @@ Answer ask_yes_no(const char16_t* caption, const char16_t* name, const char16_t*
     return answer == IDYES ? Answer::yes : Answer::no;
 }
 
-void show_usage(const char16_t*, const char16_t* box_text, bool asked) {
-    // A program started without arguments (a double-click on its icon) has
-    // nobody at a terminal to tell: it ends quietly. Asked, it answers in a box.
-    if (!asked) return;
+void show_usage(const char16_t*, const char16_t* box_text, bool) {
+    // Asked with --help, or started without arguments (a double-click on its
+    // icon, where nothing else would show): the help in a box.
     MessageBoxW(nullptr, reinterpret_cast<const wchar_t*>(box_text), L"Orvane PDF", MB_OK | MB_ICONINFORMATION);
 }
 

@@ -36,6 +36,7 @@ int run(int argc, char** argv) {
 
     for (std::size_t i = 1; i < args.size(); ++i) {
         plat::clear_reason();
+        if (plat::report_if_missing(sepia::kErrorCaption, args[i].c_str(), args[i].c_str())) continue;
         if (!plat::within_memory([&] { return convert_argument(args[i].c_str(), mask_path, toning.get()); }))
             plat::show_error(sepia::kErrorCaption, args[i].c_str());
     }

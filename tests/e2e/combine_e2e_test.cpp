@@ -321,8 +321,8 @@ TEST_F(CombineTest, RelativeArgumentsMeanWhatTheyMeantAtTheStart) {
 
     ASSERT_TRUE(write_file(dir_ / "unrelated.txt", "text"));
     RunResult back = combine({"one.pdf", "unrelated.txt", "nothing-here", "two.pdf"}, dir_.path());
-    EXPECT_TRUE(error_lines(back).empty()) << "other arguments are ignored without a message:\n"
-                                           << joined(error_lines(back));
+    EXPECT_EQ(error_lines(back), std::vector<std::string>{"Combine Error: nothing-here: does not exist"})
+        << "other files are ignored without a message, a name that finds nothing is not";
     EXPECT_EQ(list_folder(dir_ / "one"), (std::vector<std::string>{"p.jpg"}));
     EXPECT_EQ(list_folder(dir_ / "two"), (std::vector<std::string>{"p.jpg"}));
 }

@@ -33,10 +33,13 @@ TEST(CommandLine, HelpAndVersionAnswerOnStandardOutput) {
             EXPECT_EQ(0, run.exit_code) << option;
             EXPECT_EQ("", run.err) << option;
             EXPECT_TRUE(starts_with(run.out, "Usage: " + program + " ")) << option << " printed:\n" << run.out;
-            const std::vector<std::string> parts = {"Results: ", "Exit status: 0", caption(program), "./--help",
-                                                    program + "(1)"};
+            // The manual page of the build, by its path: `man folio` finds none before installing.
+            const std::vector<std::string> parts = {
+                "Results: ", "Exit status: 0", "\"" + caption(program) + ": ARGUMENT: REASON\"", "./--help",
+                "man -l " SUITE_BUILD_DIR "/man/man1/" + program + ".1\n"};
             for (const std::string& part : parts)
                 EXPECT_NE(std::string::npos, run.out.find(part)) << option << ": no \"" << part << "\" in:\n" << run.out;
+            EXPECT_EQ(std::string::npos, run.out.find(program + "(1)")) << "no installed page to see:\n" << run.out;
         }
         const RunResult version = run_command({suite_program(program), "--version"}, dir.path());
         EXPECT_EQ(0, version.exit_code);
@@ -78,7 +81,7 @@ TEST(CommandLine, OptionsAmongOtherArgumentsAreHandledAsBefore) {
         {{"circle", "./--help"}, 0, {}, {"--help.pdf"}},
         {{"circle", "--help", "sales.txt"}, 0, {}, {"--help.pdf", "sales.pdf"}},
         {{"veil", "./-h"}, 0, {}, {"-h.pdf"}},
-        {{"sepia", "--help", "--version"}, 1, {"Sepia Error: --help: not a JPEG photograph", "Sepia Error: --version: not a JPEG photograph"}, {}},
+        {{"sepia", "--help", "--version"}, 1, {"Sepia Error: --help: not a JPEG photograph", "Sepia Error: --version: does not exist"}, {}},
         {{"sepia", "./--help"}, 1, {"Sepia Error: ./--help: not a JPEG photograph"}, {}},
         {{"dozen", "-h", "-h"}, 1, {"Dozen Error: -h: not a JPEG photograph", "Dozen Error: -h: not a JPEG photograph"}, {}},
         {{"folio", "--help", "--help"}, 0, {}, {}},
@@ -102,6 +105,39 @@ TEST(CommandLine, OptionsAmongOtherArgumentsAreHandledAsBefore) {
             fs::remove(dir / name);
         }
         EXPECT_EQ(c.written, written);
+    }
+}
+
+// A name that finds nothing is a typo, never meant: every program says so and
+// goes on, also where it passes over the files it does not take (folio's
+// other files, combine's files that are no PDF, index's files).
+TEST(CommandLine, EveryProgramReportsAnArgumentThatDoesNotExist) {
+    TempDir dir;
+    ASSERT_TRUE(write_file(dir / "notes.txt", "not a photo\n"));
+    fs::create_directory(dir / "trip");
+    struct Case {
+        std::vector<std::string> argv;
+        std::vector<std::string> missing;  // reported, in this order
+    } cases[] = {
+        {{"folio", "nothere", "typo.jpg", "gone.icc", "notes.txt"}, {"nothere", "typo.jpg", "gone.icc"}},
+        {{"sepia", "nothere", "typo.jpg"}, {"nothere", "typo.jpg"}},
+        {{"dozen", "nothere", "typo.jpeg"}, {"nothere", "typo.jpeg"}},
+        {{"combine", "nothere", "notes.txt", "typo.pdf", "gone/"}, {"nothere", "typo.pdf", "gone/"}},
+        {{"index", "nothere", "notes.txt", "gone/."}, {"nothere", "gone/."}},
+        {{"veil", "nothere", "typo.pdf"}, {"nothere", "typo.pdf"}},
+        {{"circle", "nothere.txt"}, {"nothere.txt"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.argv[0]);
+        std::vector<std::string> argv = c.argv;
+        argv[0] = suite_program(argv[0]);
+        const RunResult run = run_command(argv, dir.path());
+        EXPECT_EQ(1, run.exit_code);
+        EXPECT_EQ("", run.out);
+        std::vector<std::string> expected;
+        for (const std::string& name : c.missing) expected.push_back(caption(c.argv[0]) + ": " + name + ": does not exist");
+        EXPECT_EQ(expected, error_lines(run));
+        EXPECT_EQ((std::vector<std::string>{"notes.txt", "trip"}), list_folder(dir.path())) << "nothing written";
     }
 }
 

@@ -249,6 +249,67 @@ TEST(DesktopEntry, LaunchedWithAGoodAndAMissingPhotoShowsOneBoxAndWritesTheGoodO
     EXPECT_TRUE(PassesIndependentReaders(work / "good.pdf"));
 }
 
+// A menu entry started with no files (gio launch with none, as a menu does)
+// starts the program without arguments: it shows its help, the usage text as
+// --help prints it, in an information box titled Orvane PDF, and ends with 0
+// after OK, having written nothing.
+TEST(DesktopEntry, LaunchedWithNoFilesShowsTheHelpInABox) {
+    SKIP_WITHOUT_DESKTOP_TOOLS();
+    if (!file_exists("/usr/bin/gio")) GTEST_SKIP() << "no /usr/bin/gio";
+    TempDir prefix;
+    const RunResult install = run_command({"cmake", "--install", SUITE_BUILD_DIR, "--prefix", prefix.path()});
+    ASSERT_EQ(0, install.exit_code) << install.out << install.err;
+    VirtualDisplay display;
+    ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+    DialogShelf shelf;
+    shelf.add("zenity", kZenity);
+    const std::string kept = shelf.path() + "/index.";
+    ASSERT_TRUE(write_file(shelf.path() + "/index", "#!/bin/sh\n'" + prefix / "bin/index" + "' \"$@\" >'" + kept +
+                                                        "out' 2>&1\necho $? >'" + kept + "part'\nmv '" + kept +
+                                                        "part' '" + kept + "exit'\n"));
+    fs::permissions(shelf.path() + "/index", fs::perms::owner_all);
+
+    std::vector<std::string> env = desktop(display.name(), shelf);
+    env.push_back("XDG_DATA_DIRS=" + prefix / "share" + ":/usr/local/share:/usr/share");
+    env.push_back("PATH=" + shelf.path() + ":/usr/bin:/bin");
+    const std::string launch = "gio launch \"$1\" || exit 125\n"
+                               "while [ ! -e \"$2\" ]; do sleep 0.1; done\nexit $(cat \"$2\")";
+    const BoxRun box = run_answering({"/bin/sh", "-c", launch, "sh",
+                                      prefix / "share/applications/orvane-pdf-index.desktop", kept + "exit"},
+                                     env, display.name(), "Orvane PDF", "Return");
+    ASSERT_TRUE(box.box_shown) << "no box titled Orvane PDF; " << box.run.err
+                               << "zenity ran:" << describe(shelf.calls("zenity"));
+    EXPECT_EQ(0, box.run.exit_code) << box.run.err;
+    EXPECT_EQ("", read_file(kept + "out")) << "nothing on the streams nobody reads";
+    const Calls calls = shelf.calls("zenity");
+    ASSERT_EQ(1u, calls.size()) << "expected one box, got" << describe(calls);
+    const RunResult help = run_command({prefix / "bin/index", "--help"});
+    EXPECT_TRUE(has_args(calls[0], {"--info", "--title=Orvane PDF", "--text=" + help.out, "--no-markup", "--no-wrap"}))
+        << describe(calls);
+}
+
+// Every program started with no files from the desktop shows its own help in
+// a box (here kdialog's, KDE's, which only records), and nothing with files
+// or from a terminal (see DesktopWithoutBoxes and CommandLine).
+TEST(DesktopEntry, EveryProgramWithNoFilesShowsItsHelpInABox) {
+    for (const char* program : {"folio", "sepia", "combine", "veil", "dozen", "index", "circle"}) {
+        SCOPED_TRACE(program);
+        DialogShelf shelf;
+        shelf.add("kdialog");
+        TempDir work;
+        const RunResult run = run_command(bounded({suite_program(program)}), work.path(), desktop(":97", shelf));
+        EXPECT_EQ(0, run.exit_code) << run.err;
+        EXPECT_EQ("", run.out + run.err);
+        const Calls calls = shelf.calls("kdialog");
+        ASSERT_EQ(1u, calls.size()) << "expected one box, got" << describe(calls);
+        ASSERT_EQ(4u, calls[0].size()) << describe(calls);
+        EXPECT_EQ((std::vector<std::string>{"--title", "Orvane PDF", "--msgbox"}),
+                  std::vector<std::string>(calls[0].begin(), calls[0].begin() + 3));
+        EXPECT_EQ(0u, calls[0][3].find(std::string("<qt>Usage: ") + program + " ")) << calls[0][3];
+        EXPECT_TRUE(list_folder(work.path()).empty());
+    }
+}
+
 // veil restoring onto a file that exists asks in a box captioned 復元, the
 // file's name above the question; the keyboard's answer decides, and Return
 // takes the default, No.

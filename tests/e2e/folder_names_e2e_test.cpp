@@ -69,7 +69,7 @@ void run_reported(const char* program, const char* caption) {
         TempDir dir;
         make_folders(dir);
         const RunResult run = run_command({suite_program(program), argument}, dir / "trip");
-        EXPECT_EQ(error_lines(run), std::vector<std::string>{std::string(caption) + ": " + argument});
+        EXPECT_EQ(error_lines(run), std::vector<std::string>{std::string(caption) + ": " + argument + ": does not exist"});
         EXPECT_EQ(1, run.exit_code);
         EXPECT_EQ(documents_below(dir.path()), std::vector<std::string>{});
     }

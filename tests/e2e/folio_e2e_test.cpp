@@ -354,10 +354,11 @@ TEST(Folio, NamesArgumentsAndOutputs) {
     ASSERT_TRUE(write_file(dir / "readme.txt", "text"));
     fs::create_directory(dir / "folder");
 
-    // No arguments, only profiles, or only other files: nothing written, nothing said.
+    // No arguments, only profiles, or only other files: nothing written, nothing
+    // said (a name that finds nothing is said: see command_line_e2e_test.cpp).
     const std::vector<std::string> before = list_folder(dir.path());
     for (const std::vector<std::string>& arguments :
-         {std::vector<std::string>{}, {kData + "sRGB.icc", kData + "sGray.icc"}, {"readme.txt", "folder", "none"}}) {
+         {std::vector<std::string>{}, {kData + "sRGB.icc", kData + "sGray.icc"}, {"readme.txt", "folder"}}) {
         const RunResult run = run_folio(arguments, dir.path());
         EXPECT_EQ(0, run.exit_code);
         EXPECT_EQ("", run.err);

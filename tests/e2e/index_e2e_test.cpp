@@ -422,6 +422,7 @@ TEST(IndexProgramTest, FoldersWithoutUsablePhotosOrRoomForTheSheetAreReported) {
     EXPECT_EQ(run.exit_code, 1);
     EXPECT_EQ(error_lines(run), (std::vector<std::string>{
                                     "Index Error: " + dir / "empty: no photographs in the folder",
+                                    "Index Error: " + dir / "missing: does not exist",
                                     "Index Error: " + dir / "text: no photographs in the folder",
                                     "Index Error: " + dir / "blocked: cannot be written (no rights, or read-only)",
                                 }));

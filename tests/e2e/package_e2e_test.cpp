@@ -61,6 +61,9 @@ TEST_F(PackageTest, ListsTheProgramsTheirDataManualPagesMenuEntriesAndFontConfig
         expected.push_back("./usr/share/man/man1/" + program + ".1.gz");
         expected.push_back("./usr/share/applications/orvane-pdf-" + program + ".desktop");
         expected.push_back("./usr/share/icons/hicolor/256x256/apps/orvane-" + program + ".png");
+        // The file managers' own menus: Dolphin's service menus, Nemo's actions.
+        expected.push_back("./usr/share/kio/servicemenus/orvane-pdf-" + program + ".desktop");
+        expected.push_back("./usr/share/nemo/actions/orvane-pdf-" + program + ".nemo_action");
     }
     // The font configuration where Debian's fontconfig and Ghostscript read it.
     const std::string alias = "/usr/share/fontconfig/conf.avail/30-orvane-pdf-msuigothic.conf";
@@ -88,6 +91,56 @@ TEST_F(PackageTest, ListsTheProgramsTheirDataManualPagesMenuEntriesAndFontConfig
 
     const RunResult control = run_command({"dpkg-deb", "-f", deb, "Package", "Version"});
     EXPECT_EQ("Package: orvane-pdf\nVersion: " SUITE_VERSION "\n", control.out) << control.err;
+    // Only what the documents need is recommended: the Japanese font. The
+    // dialog programs are the desktop's own (zenity alone pulls a web engine).
+    const RunResult relations = run_command({"dpkg-deb", "-f", deb, "Recommends", "Suggests"});
+    EXPECT_EQ("Recommends: fonts-ipafont-gothic\nSuggests: zenity | kdialog\n", relations.out) << relations.err;
+}
+
+// The opener each of `types` has in a desktop session with nothing configured
+// (no mimeapps.list of the user's, no desktop named), its applications found
+// on `data_dirs` only: what xdg-mime answers and what GIO (GNOME's file
+// manager) lists, default and registered applications alike.
+std::string openers(const std::vector<std::string>& types, const std::string& data_dirs, const TempDir& home) {
+    std::string out;
+    for (const std::string& type : types) {
+        const std::vector<std::string> env = {"/usr/bin/env", "-i", "PATH=/usr/bin:/bin", "HOME=" + home.path(),
+                                              "XDG_CONFIG_HOME=" + home / "config", "XDG_CONFIG_DIRS=" + home / "etc",
+                                              "XDG_DATA_HOME=" + home / "data", "XDG_DATA_DIRS=" + data_dirs};
+        std::vector<std::string> xdg = env, gio = env;
+        xdg.insert(xdg.end(), {"xdg-mime", "query", "default", type});
+        gio.insert(gio.end(), {"gio", "mime", type});
+        out += type + ": xdg-mime [" + run_command(xdg).out + "] gio [" + run_command(gio).out + "]\n";
+    }
+    return out;
+}
+
+// Installing takes no default: on a desktop where no opener is configured, a
+// double-click on a PDF, a folder, a text file, any file or a photo opens what
+// it opened before the package's share/ came first in XDG_DATA_DIRS (with the
+// package's entries indexed as dpkg's trigger indexes them). A probe entry
+// that names the same types shows that the check sees a taken default.
+TEST_F(PackageTest, InstallingChangesNoDefaultOpener) {
+    for (const char* tool : {"/usr/bin/xdg-mime", "/usr/bin/gio", "/usr/bin/update-desktop-database"})
+        if (!file_exists(tool)) GTEST_SKIP() << "no " << tool;
+    const std::string root = work / "root";
+    ASSERT_EQ(0, run_command({"dpkg", "-x", deb, root}).exit_code);
+    const std::string share = root + "/usr/share";
+    ASSERT_EQ(0, run_command({"update-desktop-database", share + "/applications"}).exit_code);
+    const std::vector<std::string> types = {"application/pdf", "inode/directory", "text/plain",
+                                            "application/octet-stream", "image/jpeg"};
+    TempDir home;
+    const std::string before = openers(types, "/usr/local/share:/usr/share", home);
+    EXPECT_EQ(before, openers(types, share + ":/usr/local/share:/usr/share", home));
+    EXPECT_EQ(std::string::npos, before.find("orvane")) << "the package is installed here already:\n" << before;
+
+    const std::string probe = work / "probe";
+    fs::create_directories(probe + "/applications");
+    ASSERT_TRUE(write_file(probe + "/applications/probe.desktop",
+                           "[Desktop Entry]\nType=Application\nName=Probe\nExec=true %F\n"
+                           "MimeType=application/pdf;inode/directory;text/plain;application/octet-stream;image/jpeg;\n"));
+    ASSERT_EQ(0, run_command({"update-desktop-database", probe + "/applications"}).exit_code);
+    EXPECT_NE(before, openers(types, probe + ":/usr/local/share:/usr/share", home)) << "the check cannot see a default";
 }
 
 TEST_F(PackageTest, EveryProgramRunsFromTheUnpackedPackage) {
@@ -134,6 +187,10 @@ TEST_F(PackageTest, EveryProgramRunsFromTheUnpackedPackage) {
         EXPECT_EQ(c.subject, pdfinfo_field(pdf, "Subject")) << "the data folder beside the installed program";
         const RunResult version = run_command({program(c.argv[0]), "--version"});
         EXPECT_EQ(c.argv[0] + " " SUITE_VERSION "\n", version.out);
+        // Installed, the manual page is where `man` looks.
+        const RunResult help = run_command({program(c.argv[0]), "--help"});
+        EXPECT_NE(std::string::npos, help.out.find("See " + c.argv[0] + "(1).\n")) << help.out;
+        EXPECT_EQ(std::string::npos, help.out.find("man -l")) << help.out;
     }
     EXPECT_FALSE(description_of(data + "sRGB.icc").empty());
 

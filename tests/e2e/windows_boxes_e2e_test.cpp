@@ -152,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorBoxCase{"veil", "Veil Error", "empty.txt", empty_file, "empty, or too large to hide in one document"},
         ErrorBoxCase{"veil", "Veil Error", "missing.txt", nothing, kMissing},
         ErrorBoxCase{"veil", "Veil Error", "other.pdf", a_document, kNotOurs},
-        ErrorBoxCase{"dozen", "Dozen Error", "face.png", nothing, kNotJpeg},
+        ErrorBoxCase{"dozen", "Dozen Error", "face.png", a_note, kNotJpeg},
         ErrorBoxCase{"dozen", "Dozen Error", "missing.jpg", nothing, kMissing},
         ErrorBoxCase{"dozen", "Dozen Error", "flat.jpg", flat_photo, kNotCarried},
         ErrorBoxCase{"dozen", "Dozen Error", "blocked.jpg", blocked_photo, kUnwritable},
@@ -161,7 +161,10 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorBoxCase{"index", "Index Error", "sheet", undrawable_photo,
                      "cannot be drawn (its picture data are missing or damaged)", "sheet/b.jpg"},
         ErrorBoxCase{"circle", "Circle Error", "chart.pdf", a_document, "not a chart's data"},
-        ErrorBoxCase{"circle", "Circle Error", "missing.txt", nothing, kMissing}),
+        ErrorBoxCase{"circle", "Circle Error", "missing.txt", nothing, kMissing},
+        // A folder's name mistyped: neither passes it over in silence.
+        ErrorBoxCase{"combine", "Combine Error", "holidya", nothing, kMissing},
+        ErrorBoxCase{"index", "Index Error", "holidya", nothing, kMissing}),
     [](const ::testing::TestParamInfo<ErrorBoxCase>& info) {
         return std::string(info.param.program) + "_" + std::to_string(info.index);
     });
@@ -188,7 +191,8 @@ TEST(WindowsErrorBox, SepiaWithoutItsMaskSaysTheDataFolderLacksIt) {
 
 // --help and -h answer in one box in the Windows program's own words: what to
 // drop on it, where the results go, and the caption its failures show under;
-// nothing of the terminal's text. The box shows the program's help string, as
+// nothing of the terminal's text. A double-click, which starts a program with
+// no files, shows the same box. The box shows the program's help string, as
 // its STRINGTABLE holds it (Wine's trace cuts a long text short), in paragraphs
 // that the box wraps itself.
 TEST(WindowsHelp, AnswersInOneBoxInWindowsWords) {
@@ -215,9 +219,11 @@ TEST(WindowsHelp, AnswersInOneBoxInWindowsWords) {
             << "paragraphs apart by one blank line, not broken into lines:\n" << help;
         EXPECT_GE(count_occurrences(help, "\n\n"), 3u) << help;
 
-        for (const char* option : {"--help", "-h"}) {
+        for (const char* option : {"--help", "-h", ""}) {
             RunResult run;
-            const std::vector<MessageBoxCall> boxes = run_windows_boxes({program, option}, &run);
+            std::vector<std::string> argv = {program};
+            if (*option) argv.push_back(option);
+            const std::vector<MessageBoxCall> boxes = run_windows_boxes(argv, &run);
             EXPECT_EQ(0, run.exit_code) << option;
             ASSERT_EQ(1u, boxes.size()) << option << ": expected one box, got" << describe(boxes);
             EXPECT_EQ("Orvane PDF", boxes[0].caption);
