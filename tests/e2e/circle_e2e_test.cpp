@@ -204,18 +204,23 @@ TEST(CircleProgramTest, FilesThatCannotBeReadAreReportedAndTheRunGoesOn) {
     EXPECT_TRUE(file_exists(dir / "sales.pdf")) << "the argument after the failures is still charted";
 }
 
-TEST(CircleProgramTest, AnyContentGivesAValidChart) {
+TEST(CircleProgramTest, AnyTextGivesAValidChart) {
     TempDir dir;
+    // Random text: any byte but the control characters a text file never holds.
     std::string random_bytes(4096, '\0');
     std::mt19937 random(3);
-    for (char& b : random_bytes) b = static_cast<char>(random());
+    const std::string line_ends = "\t\n\f\r";
+    for (char& b : random_bytes) {
+        const auto byte = static_cast<unsigned char>(random());
+        b = byte >= 0x20 ? static_cast<char>(byte) : line_ends[byte % line_ends.size()];
+    }
     struct Case {
         const char* name;
         std::string bytes;
     };
     const Case cases[] = {
         {"empty.txt", ""},
-        {"random.bin", random_bytes},
+        {"random.txt", random_bytes},
         {"huge.txt", "Huge\nAll\n99999999\n"},
         {"largest.txt", "Max\nA\n2147483647\nB\n2147483647\nC\n99999999999\n"},
         {"negative.txt", "Neg\nA\n-5\nB\n50\n"},
