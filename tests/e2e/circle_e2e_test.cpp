@@ -135,16 +135,6 @@ std::string without_dates(std::string pdf) {
     return pdf;
 }
 
-// `text` (UTF-8) as UTF-16 with its byte-order mark, little- or big-endian.
-std::string utf16_with_mark(const std::string& text, bool big_endian) {
-    std::string bytes = big_endian ? "\xFE\xFF" : "\xFF\xFE";
-    for (char16_t unit : plat::utf8_to_utf16(text)) {
-        const char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xFF);
-        bytes += big_endian ? std::string{high, low} : std::string{low, high};
-    }
-    return bytes;
-}
-
 TEST(CircleProgramTest, Utf8AndUtf16DataFilesGiveTheSameChartAsShiftJis) {
     // Title "円グラフ", labels "日本" and "Other", in each encoding.
     const std::string shift_jis = "\x89\x7E\x83\x4F\x83\x89\x83\x74\n\x93\xFA\x96\x7B\n70\nOther\n30\n";
@@ -158,9 +148,9 @@ TEST(CircleProgramTest, Utf8AndUtf16DataFilesGiveTheSameChartAsShiftJis) {
         {"utf8_with_mark", "\xEF\xBB\xBF" + utf8},
         {"utf8_with_mark_and_crlf", "\xEF\xBB\xBF\xE5\x86\x86\xE3\x82\xB0\xE3\x83\xA9\xE3\x83\x95\r\n\xE6\x97\xA5\xE6\x9C\xAC\r\n70\r\nOther\r\n30\r\n"},
         // What Notepad writes as "Unicode" and "Unicode big endian".
-        {"utf16le", utf16_with_mark(utf8, false)},
-        {"utf16be", utf16_with_mark(utf8, true)},
-        {"utf16le_crlf", utf16_with_mark("\xE5\x86\x86\xE3\x82\xB0\xE3\x83\xA9\xE3\x83\x95\r\n\xE6\x97\xA5\xE6\x9C\xAC\r\n70\r\nOther\r\n30\r\n", false)},
+        {"utf16le", utf16_with_mark(plat::utf8_to_utf16(utf8), false)},
+        {"utf16be", utf16_with_mark(plat::utf8_to_utf16(utf8), true)},
+        {"utf16le_crlf", utf16_with_mark(u"\x5186\x30B0\x30E9\x30D5\r\n\x65E5\x672C\r\n70\r\nOther\r\n30\r\n", false)},
     };
     TempDir dir;
     std::string reference;

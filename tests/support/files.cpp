@@ -64,3 +64,12 @@ std::string noise(std::size_t size, unsigned seed) {
 }
 
 std::string utf8(const std::u16string& text) { return plat::utf16_to_utf8(text); }
+
+std::string utf16_with_mark(const std::u16string& text, bool big_endian) {
+    std::string bytes = big_endian ? "\xFE\xFF" : "\xFF\xFE";
+    for (char16_t unit : text) {
+        const char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xFF);
+        bytes += big_endian ? std::string{high, low} : std::string{low, high};
+    }
+    return bytes;
+}

@@ -239,11 +239,7 @@ TEST(ChartDataTest, ShiftJisSequencesTheCodePageLacksShowAsItsDefaultCharacter) 
 // reads as the same text in UTF-8 does.
 TEST(ChartDataTest, Utf16WithAMarkReadsAsTheSameTextInUtf8) {
     const std::u16string text = u"\x5186\x30B0\x30E9\x30D5\r\n\x65E5\x672C\r\n70\r\nOther\r\n30\r\n\xD83C\xDF70\r\n";
-    std::string little = "\xFF\xFE", big = "\xFE\xFF";
-    for (char16_t unit : text) {
-        little += {static_cast<char>(unit & 0xFF), static_cast<char>(unit >> 8)};
-        big += {static_cast<char>(unit >> 8), static_cast<char>(unit & 0xFF)};
-    }
+    const std::string little = utf16_with_mark(text, false), big = utf16_with_mark(text, true);
     ChartData reference;
     parse(reference, utf8(text));
     for (const std::string* bytes : {&little, &big}) {
