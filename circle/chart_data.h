@@ -3,6 +3,8 @@
 
 #include <cstddef>
 
+#include "chart_encoding.h"
+
 constexpr int kChartItems = 8;
 constexpr int kChartTokens = 1 + 2 * kChartItems;  // the title, then label and value in turn
 constexpr std::size_t kChartFileBytes = 512;     // only the head of a data file is read
@@ -22,22 +24,15 @@ struct ChartData {
     const char16_t* title() const { return text_pool; }
 };
 
-enum class ChartEncoding { ansi, utf8 };
-
-// How a data file's bytes are read: UTF-8 when they start with its byte-order
-// mark, or are valid UTF-8 (a character cut by the end of a full
-// kChartFileBytes head does not count against it) holding a character of three
-// or four bytes, or two-byte characters that the code page shows and whose
-// bytes are not all CP932's half-width katakana; else the ANSI code page, CP932.
-ChartEncoding chart_encoding(const unsigned char* bytes, std::size_t size);
-
 // Fills `data` from the bytes of a data file, in the encoding chart_encoding
-// finds (a UTF-8 byte-order mark is no part of the title). Any bytes make a
-// chart; missing tokens read as empty text or a value of 0.
+// finds (a byte-order mark is no part of the title). Any bytes make a chart;
+// missing tokens read as empty text or a value of 0. A UTF-16 file is read as
+// the same text in UTF-8 would be.
 void parse_chart_data(ChartData& data, const unsigned char* bytes, std::size_t size);
 
 // Reads the first kChartFileBytes bytes of the file at `path` into `data`.
-// 0 when the file cannot be opened or read, else 1.
+// 0 when the file cannot be opened or read, or is not text (is_chart_text),
+// else 1.
 int read_chart_data(ChartData& data, const char16_t* path);
 
 // The items drawn: those before the first value that is not above 0.

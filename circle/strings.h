@@ -11,7 +11,7 @@
     STRING(IDS_HELP_BOX, \
            "Circle turns small text files into PDF pie charts of one page. A file holds a title, " \
            "then up to eight pairs of a label and a value in percent, each on a line of its own, in " \
-           "Shift-JIS or UTF-8.\n\n" \
+           "Shift-JIS, UTF-8 or UTF-16 (Notepad's Unicode).\n\n" \
            "Drop text files on circle.exe, or on a shortcut to it.\n\n" \
            "Each file gives a chart of the same name beside it: sales.txt gives sales.pdf. A " \
            "document of that name is replaced.\n\n" \

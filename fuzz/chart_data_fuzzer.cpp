@@ -1,4 +1,4 @@
-// read_chart_data on an arbitrary data file, then the whole chart drawn from it.
+// read_chart_data on an arbitrary data file, then the whole chart drawn from what it read.
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -22,7 +22,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     static OutputDocument output("chart-output");
     static ChartData data;
     input.set(bytes, size);
-    if (!read_chart_data(data, input.path())) fuzz_fail("an existing data file was not read");
+    if (!read_chart_data(data, input.path())) {
+        // Only a head that is not text is refused.
+        if (is_chart_text(bytes, size < kChartFileBytes ? size : kChartFileBytes)) fuzz_fail("a text data file was not read");
+        return 0;
+    }
     if (!in_pool(data, data.title())) fuzz_fail("the title is not terminated within the pool");
     const int items = chart_item_count(data);
     if (items < 0 || items > kChartItems) fuzz_fail("the item count lies outside 0 to 8");

@@ -218,9 +218,9 @@ std::string file_name_bytes(const char16_t* name);
 // does not fit `capacity` (then `out` holds nothing meaningful).
 std::size_t wide_to_ansi(const char16_t* text, char* out, std::size_t capacity);
 // Converts `size` bytes of the ANSI code page into UTF-16 in `out`; a byte
-// sequence that is not in the code page becomes '?' on Linux and the code page's
-// own default character on Windows (U+30FB for CP932). Returns the number of code units written, or 0 when
-// they do not fit `capacity`.
+// sequence that is not in the code page becomes the code page's own default
+// character (U+30FB for CP932), on Linux as on Windows. Returns the number of
+// code units written, or 0 when they do not fit `capacity`.
 std::size_t ansi_to_wide(const char* bytes, std::size_t size, char16_t* out, std::size_t capacity);
 
 // ---- Byte order ------------------------------------------------------------

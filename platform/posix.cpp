@@ -21,6 +21,7 @@
 #include "backend.h"
 #include "platform.h"
 #include "reasons.h"
+#include "shift_jis.h"
 
 namespace plat {
 
@@ -465,6 +466,11 @@ std::size_t wide_to_ansi(const char16_t* text, char* out, std::size_t capacity) 
             in_bytes[2 * i + 1] = static_cast<char>(p[i] >> 8);
         }
         char converted[8];
+        if (const unsigned char byte = cp932::unused_byte_of(*p)) {
+            if (written + 2 > capacity) return 0;
+            out[written++] = static_cast<char>(byte);
+            continue;
+        }
         char* in_ptr = in_bytes;
         std::size_t in_left = units * 2;
         char* out_ptr = converted;
@@ -490,32 +496,42 @@ std::size_t wide_to_ansi(const char16_t* text, char* out, std::size_t capacity) 
 // The very bytes every call here hands the kernel for the name.
 std::string file_name_bytes(const char16_t* name) { return native_path(name); }
 
+namespace {
+
+// One character of CP932 (one or two bytes) as its UTF-16 unit, or 0 when the
+// code page has no such character.
+char16_t ansi_character(iconv_t cd, const unsigned char* bytes, std::size_t size) {
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    char* in_ptr = reinterpret_cast<char*>(const_cast<unsigned char*>(bytes));
+    std::size_t in_left = size;
+    unsigned char unit[4];
+    char* out_ptr = reinterpret_cast<char*>(unit);
+    std::size_t out_left = sizeof unit;
+    if (iconv(cd, &in_ptr, &in_left, &out_ptr, &out_left) == static_cast<std::size_t>(-1) || in_left != 0 ||
+        sizeof unit - out_left != 2)
+        return 0;
+    return static_cast<char16_t>(unit[0] | (unit[1] << 8));
+}
+
+}  // namespace
+
 std::size_t ansi_to_wide(const char* bytes, std::size_t size, char16_t* out, std::size_t capacity) {
     iconv_t cd = converter(false);
     if (cd == reinterpret_cast<iconv_t>(-1)) return 0;
-    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes);
+    const auto* end = p + size;
     std::size_t written = 0;
-    char* in_ptr = const_cast<char*>(bytes);
-    std::size_t in_left = size;
-    while (in_left > 0) {
-        char buffer[256];
-        char* out_ptr = buffer;
-        std::size_t out_left = sizeof buffer;
-        std::size_t n = iconv(cd, &in_ptr, &in_left, &out_ptr, &out_left);
-        std::size_t produced = (sizeof buffer - out_left) / 2;
-        if (written + produced > capacity) return 0;
-        for (std::size_t i = 0; i < produced; ++i)
-            out[written + i] = static_cast<char16_t>(static_cast<unsigned char>(buffer[2 * i]) |
-                                                     (static_cast<unsigned char>(buffer[2 * i + 1]) << 8));
-        written += produced;
-        if (n == static_cast<std::size_t>(-1) && errno != E2BIG) {
-            // Not CP932 (or cut short): one '?' for the byte, and on with the next.
-            if (written + 1 > capacity) return 0;
-            out[written++] = u'?';
-            ++in_ptr;
-            --in_left;
-            iconv(cd, nullptr, nullptr, nullptr, nullptr);
-        }
+    // Character by character, measured as Windows measures them: a lead byte
+    // takes the next byte with it, whatever it is, a zero excepted. What the
+    // code page lacks becomes its default character, as on Windows.
+    while (p < end) {
+        const std::size_t length = cp932::is_lead_byte(*p) && end - p > 1 && p[1] != 0 ? 2 : 1;
+        char16_t unit = *p < 0x80 ? char16_t{*p} : cp932::unused_byte_unit(*p);
+        if (unit == 0 && *p >= 0x80) unit = ansi_character(cd, p, length);
+        if (unit == 0 && *p >= 0x80) unit = cp932::kDefaultCharacter;
+        if (written == capacity) return 0;
+        out[written++] = unit;
+        p += length;
     }
     return written;
 }

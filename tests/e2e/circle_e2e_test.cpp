@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/platform.h"
 #include "tests/support/files.h"
 #include "tests/support/pdf_check.h"
 #include "tests/support/pdf_objects.h"
@@ -134,7 +135,7 @@ std::string without_dates(std::string pdf) {
     return pdf;
 }
 
-TEST(CircleProgramTest, Utf8DataFilesGiveTheSameChartAsShiftJis) {
+TEST(CircleProgramTest, Utf8AndUtf16DataFilesGiveTheSameChartAsShiftJis) {
     // Title "円グラフ", labels "日本" and "Other", in each encoding.
     const std::string shift_jis = "\x89\x7E\x83\x4F\x83\x89\x83\x74\n\x93\xFA\x96\x7B\n70\nOther\n30\n";
     const std::string utf8 = "\xE5\x86\x86\xE3\x82\xB0\xE3\x83\xA9\xE3\x83\x95\n\xE6\x97\xA5\xE6\x9C\xAC\n70\nOther\n30\n";
@@ -146,6 +147,10 @@ TEST(CircleProgramTest, Utf8DataFilesGiveTheSameChartAsShiftJis) {
         {"utf8", utf8},
         {"utf8_with_mark", "\xEF\xBB\xBF" + utf8},
         {"utf8_with_mark_and_crlf", "\xEF\xBB\xBF\xE5\x86\x86\xE3\x82\xB0\xE3\x83\xA9\xE3\x83\x95\r\n\xE6\x97\xA5\xE6\x9C\xAC\r\n70\r\nOther\r\n30\r\n"},
+        // What Notepad writes as "Unicode" and "Unicode big endian".
+        {"utf16le", utf16_with_mark(plat::utf8_to_utf16(utf8), false)},
+        {"utf16be", utf16_with_mark(plat::utf8_to_utf16(utf8), true)},
+        {"utf16le_crlf", utf16_with_mark(u"\x5186\x30B0\x30E9\x30D5\r\n\x65E5\x672C\r\n70\r\nOther\r\n30\r\n", false)},
     };
     TempDir dir;
     std::string reference;
@@ -164,7 +169,7 @@ TEST(CircleProgramTest, Utf8DataFilesGiveTheSameChartAsShiftJis) {
             reference = document;
             ASSERT_NE(document.find("(\x93\xFA\x96\x7B) Tj"), std::string::npos) << "the label in CP932 on the page";
         } else {
-            EXPECT_TRUE(document == reference) << "the chart of the UTF-8 file differs from the Shift-JIS one";
+            EXPECT_TRUE(document == reference) << "the chart differs from the Shift-JIS file's";
         }
     }
 }
@@ -204,18 +209,69 @@ TEST(CircleProgramTest, FilesThatCannotBeReadAreReportedAndTheRunGoesOn) {
     EXPECT_TRUE(file_exists(dir / "sales.pdf")) << "the argument after the failures is still charted";
 }
 
-TEST(CircleProgramTest, AnyContentGivesAValidChart) {
+// A photo, a document or a program named to circle is no chart's data: each is
+// reported, nothing is written, and the document beside it stays as it was.
+TEST(CircleProgramTest, FilesThatAreNotTextAreReportedAndNothingIsWritten) {
     TempDir dir;
+    ASSERT_TRUE(write_file(dir / "sales.txt", kSales));
+    ASSERT_EQ(run_circle({dir / "sales.txt"}).exit_code, 0);
+    const std::string document = read_file(dir / "sales.pdf");
+    ASSERT_FALSE(document.empty());
+    // Each input with a document of its output's name beside it.
+    std::filesystem::copy_file(std::string(SUITE_SOURCE_DIR) + "/samples/colour.jpg", dir / "colour.jpg");
+    std::filesystem::copy_file(dir / "sales.pdf", dir / "report.dat");
+    std::filesystem::copy_file("/bin/ls", dir / "ls");
+    ASSERT_TRUE(write_file(dir / "nul.txt", std::string("Sales\0North\n60\n", 16)));
+    for (const char* pdf : {"colour.pdf", "report.pdf", "ls.pdf", "nul.pdf"}) ASSERT_TRUE(write_file(dir / pdf, document));
+    const std::vector<std::string> before = list_folder(dir.path());
+
+    const RunResult run = run_circle({dir / "colour.jpg", dir / "report.dat", dir / "ls", dir / "nul.txt", dir / "sales.txt"});
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(error_lines(run), (std::vector<std::string>{
+                                    "Circle Error: " + dir / "colour.jpg: not a chart's data",
+                                    "Circle Error: " + dir / "report.dat: not a chart's data",
+                                    "Circle Error: " + dir / "ls: not a chart's data",
+                                    "Circle Error: " + dir / "nul.txt: not a chart's data",
+                                }));
+    EXPECT_EQ(list_folder(dir.path()), before) << "no file came or went";
+    for (const char* pdf : {"colour.pdf", "report.pdf", "ls.pdf", "nul.pdf"})
+        EXPECT_TRUE(read_file(dir / pdf) == document) << pdf << " was written over";
+    EXPECT_TRUE(PassesIndependentReaders(dir / "sales.pdf")) << "the text file after them is still charted";
+}
+
+// Sequences CP932 lacks show as Windows shows them, ・ (81 45), in the Japanese font.
+TEST(CircleProgramTest, ShiftJisSequencesTheCodePageLacksShowAsTheDefaultCharacter) {
+    TempDir dir;
+    ASSERT_TRUE(write_file(dir / "bad.txt", "\x94\x84\x85\x40\nA\xEB\x40" "B\n60\nx\x81\n40\n"));
+    const RunResult run = run_circle({dir / "bad.txt"});
+    EXPECT_TRUE(error_lines(run).empty()) << run.err;
+    const std::string path = dir / "bad.pdf";
+    ASSERT_TRUE(PassesIndependentReaders(path));
+    const std::string content = pdf_stream_data(pdf_object_text(read_file(path), 9));
+    EXPECT_NE(content.find("(\x94\x84\x81\x45) Tj"), std::string::npos) << content;
+    // ASCII runs in Japanese text are set in Helvetica.
+    EXPECT_NE(content.find("(A) Tj /F1 16 Tf (\x81\x45) Tj /F0 16 Tf (B) Tj"), std::string::npos) << content;
+    EXPECT_NE(content.find("(x) Tj /F1 16 Tf (\x81\x45) Tj ET"), std::string::npos) << content;
+    EXPECT_NE(content.find("BT /F1 20 Tf "), std::string::npos) << "the title in the Japanese font: " << content;
+}
+
+TEST(CircleProgramTest, AnyTextGivesAValidChart) {
+    TempDir dir;
+    // Random text: any byte but the control characters a text file never holds.
     std::string random_bytes(4096, '\0');
     std::mt19937 random(3);
-    for (char& b : random_bytes) b = static_cast<char>(random());
+    const std::string line_ends = "\t\n\f\r";
+    for (char& b : random_bytes) {
+        const auto byte = static_cast<unsigned char>(random());
+        b = byte >= 0x20 ? static_cast<char>(byte) : line_ends[byte % line_ends.size()];
+    }
     struct Case {
         const char* name;
         std::string bytes;
     };
     const Case cases[] = {
         {"empty.txt", ""},
-        {"random.bin", random_bytes},
+        {"random.txt", random_bytes},
         {"huge.txt", "Huge\nAll\n99999999\n"},
         {"largest.txt", "Max\nA\n2147483647\nB\n2147483647\nC\n99999999999\n"},
         {"negative.txt", "Neg\nA\n-5\nB\n50\n"},

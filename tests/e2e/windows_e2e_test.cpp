@@ -154,7 +154,27 @@ void charts(const std::string& root) {
     ASSERT_GT(size, 1u);
     ASSERT_TRUE(write_file(root + "/売上.txt", std::string(shift_jis, size - 1)));
     ASSERT_TRUE(write_file(root + "/utf8.txt", utf8(text)));
+    ASSERT_TRUE(write_file(root + "/utf16le.txt", utf16_with_mark(text, false)));
+    ASSERT_TRUE(write_file(root + "/utf16be.txt", utf16_with_mark(text, true)));
     copy_sample("sales.txt", root + "/sales.txt");
+}
+
+// Shift-JIS that the code page lacks in part: unassigned pairs, a lead byte
+// before a space or at a line's end; and 﨑山 of NEC's selection, whose bytes
+// are also UTF-8. (The single bytes no character uses and the user-defined
+// characters, which both systems give back as the same bytes, have no glyph in
+// the documents' font, so a reader warns: the unit tests, run on both systems,
+// show that both read them alike.)
+void invalid_shift_jis_charts(const std::string& root) {
+    ASSERT_TRUE(write_file(root + "/unassigned.txt", "\x94\x84\x85\x40\nA\xEB\x40" "B\n30\n\xEA\xA5\n30\nx\x81\n40\n"));
+    ASSERT_TRUE(write_file(root + "/lead.txt", "T\x81 1\n\x81\n50\n\x9F\n50\n"));
+    ASSERT_TRUE(write_file(root + "/sakiyama.txt", "Chart\n\xED\x95\x8E\x52\n100\n"));
+}
+
+// A photo and a program: reported, nothing written.
+void not_charts(const std::string& root) {
+    copy_sample("colour.jpg", root + "/colour.jpg");
+    fs::copy_file("/bin/ls", root + "/ls");
 }
 
 class WindowsSameOutput : public ::testing::TestWithParam<SameOutputCase> {};
@@ -229,10 +249,18 @@ INSTANTIATE_TEST_SUITE_P(
         SameOutputCase{"circle",
                        "circle",
                        charts,
-                       {"売上.txt", "utf8.txt", "sales.txt"},
+                       {"売上.txt", "utf8.txt", "utf16le.txt", "utf16be.txt", "sales.txt"},
                        true,
-                       {"売上.pdf", "utf8.pdf", "sales.pdf"},
-                       0}),
+                       {"売上.pdf", "utf8.pdf", "utf16le.pdf", "utf16be.pdf", "sales.pdf"},
+                       0},
+        SameOutputCase{"circle_invalid_sjis",
+                       "circle",
+                       invalid_shift_jis_charts,
+                       {"unassigned.txt", "lead.txt", "sakiyama.txt"},
+                       false,
+                       {"unassigned.pdf", "lead.pdf", "sakiyama.pdf"},
+                       0},
+        SameOutputCase{"circle_not_text", "circle", not_charts, {"colour.jpg", "ls"}, false, {}, 1}),
     [](const ::testing::TestParamInfo<SameOutputCase>& info) { return std::string(info.param.label); });
 
 // The objects of a document, in order, each from "N 0 obj" to "endobj".

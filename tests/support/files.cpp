@@ -69,3 +69,12 @@ std::string utf8(const std::u16string& text) { return plat::utf16_to_utf8(text);
 std::string earlier_document(const std::string& rest) {
     return std::string(reinterpret_cast<const char*>(kDocumentHeader), kDocumentHeaderBytes) + rest;
 }
+
+std::string utf16_with_mark(const std::u16string& text, bool big_endian) {
+    std::string bytes = big_endian ? "\xFE\xFF" : "\xFF\xFE";
+    for (char16_t unit : text) {
+        const char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xFF);
+        bytes += big_endian ? std::string{high, low} : std::string{low, high};
+    }
+    return bytes;
+}

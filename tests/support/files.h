@@ -19,3 +19,6 @@ std::size_t count_occurrences(const std::string& haystack, const std::string& ne
 std::string noise(std::size_t size, unsigned seed);
 // UTF-8 of a UTF-16 literal, for building names in tests.
 std::string utf8(const std::u16string& text);
+// The bytes of `text` in UTF-16 after its byte-order mark, little- or
+// big-endian: what Notepad saves as "Unicode" and "Unicode big endian".
+std::string utf16_with_mark(const std::u16string& text, bool big_endian);

@@ -191,6 +191,117 @@ TEST(ChartDataTest, TextIsUtf8WhenMarkedOrValidBeyondAscii) {
     }
 }
 
+// Bytes valid in both encodings: the reading whose text is the more plausible
+// wins. Shift-JIS words whose bytes are also UTF-8 (﨑山 would be Hangul and a
+// letter), and UTF-8 words whose bytes make plausible-looking Shift-JIS.
+TEST(ChartDataTest, BytesValidBothWaysReadAsTheMorePlausibleText) {
+    struct Case {
+        const char* name;
+        std::string label;  // bytes
+        ChartEncoding encoding;
+        std::u16string text;
+    };
+    const Case cases[] = {
+        {"﨑山 in Shift-JIS, not 핎R", "\xED\x95\x8E\x52", ChartEncoding::ansi, u"\xFA11\x5C71"},
+        {"諷刺 in Shift-JIS, not 慎h", "\xE6\x85\x8E\x68", ChartEncoding::ansi, u"\x8AF7\x523A"},
+        {"邨山 in Shift-JIS, not 絎R", "\xE7\xB5\x8E\x52", ChartEncoding::ansi, u"\x90A8\x5C71"},
+        {"爛熟 in Shift-JIS, not an Arabic sign and n", "\xE0\xA3\x8F\x6E", ChartEncoding::ansi, u"\x721B\x719F"},
+        {"竦然 in Shift-JIS, not a control picture and R", "\xE2\x90\x91\x52", ChartEncoding::ansi, u"\x7AE6\x7136"},
+        {"憔悴 in UTF-8, not 諞疲ざ", "\xE6\x86\x94\xE6\x82\xB4", ChartEncoding::utf8, u"\x6194\x60B4"},
+        {"匍匐 in UTF-8", "\xE5\x8C\x8D\xE5\x8C\x90", ChartEncoding::utf8, u"\x530D\x5310"},
+        {"an emoji in UTF-8, not a user-defined character", "\xF0\x9F\x8D\xB0", ChartEncoding::utf8, u"\xD83C\xDF70"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const std::string& title : {std::string("Chart"), std::string("\x94\x84\x8F\xE3")}) {  // 売上 in Shift-JIS
+            if (c.encoding == ChartEncoding::utf8 && title != "Chart") continue;  // a Shift-JIS title makes it no UTF-8
+            const std::string bytes = title + "\r\n" + c.label + "\r\n100\r\n";
+            const auto* data_bytes = reinterpret_cast<const unsigned char*>(bytes.data());
+            EXPECT_TRUE(chart_encoding(data_bytes, bytes.size()) == c.encoding);
+            ChartData data;
+            parse(data, bytes);
+            EXPECT_EQ(u8(data.labels[0]), utf8(c.text));
+        }
+    }
+}
+
+// A sequence CP932 lacks reads as Windows reads it: its default character ・.
+TEST(ChartDataTest, ShiftJisSequencesTheCodePageLacksShowAsItsDefaultCharacter) {
+    ChartData data;
+    parse(data, "A\x85\x40" "B\n\xEB\x40\n10\nx\x81\n20\n\xA0\n30\n");
+    EXPECT_EQ(u8(data.title()), utf8(u"A\x30FB" "B"));
+    EXPECT_EQ(u8(data.labels[0]), utf8(u"\x30FB"));
+    EXPECT_EQ(u8(data.labels[1]), utf8(u"x\x30FB")) << "a lead byte at the end of its line";
+    EXPECT_EQ(u8(data.labels[2]), utf8(u"\xF8F0")) << "a byte no character uses keeps its own code point";
+}
+
+// A byte-order mark of UTF-16, little- or big-endian, decides, and the text
+// reads as the same text in UTF-8 does.
+TEST(ChartDataTest, Utf16WithAMarkReadsAsTheSameTextInUtf8) {
+    const std::u16string text = u"\x5186\x30B0\x30E9\x30D5\r\n\x65E5\x672C\r\n70\r\nOther\r\n30\r\n\xD83C\xDF70\r\n";
+    const std::string little = utf16_with_mark(text, false), big = utf16_with_mark(text, true);
+    ChartData reference;
+    parse(reference, utf8(text));
+    for (const std::string* bytes : {&little, &big}) {
+        const bool is_little = bytes == &little;
+        SCOPED_TRACE(is_little ? "little-endian" : "big-endian");
+        const auto* data_bytes = reinterpret_cast<const unsigned char*>(bytes->data());
+        EXPECT_TRUE(chart_encoding(data_bytes, bytes->size()) == (is_little ? ChartEncoding::utf16le : ChartEncoding::utf16be));
+        EXPECT_TRUE(is_chart_text(data_bytes, bytes->size()));
+        ChartData data;
+        parse(data, *bytes);
+        EXPECT_EQ(u8(data.title()), utf8(u"\x5186\x30B0\x30E9\x30D5"));
+        for (int i = 0; i < kChartItems; ++i) {
+            EXPECT_EQ(u8(data.labels[i]), u8(reference.labels[i])) << "label " << i + 1;
+            EXPECT_EQ(data.values[i], reference.values[i]) << "value " << i + 1;
+        }
+        EXPECT_EQ(u8(data.labels[2]), utf8(u"\xD83C\xDF70"));
+        // Cut inside the pair: the half that came is left out; an odd last byte too.
+        const std::string cut = bytes->substr(0, bytes->size() - 6);
+        ChartData cut_data;
+        parse(cut_data, cut + "\x41");
+        EXPECT_EQ(u8(cut_data.labels[2]), "") << "the surrogate pair's first half alone";
+        expect_inside_pool(cut_data);
+    }
+    // A lone surrogate inside the text becomes '?'.
+    ChartData lone;
+    parse(lone, std::string("\xFF\xFE" "A\0\x3C\xD8" "B\0", 8));
+    EXPECT_EQ(u8(lone.title()), "A?B");
+}
+
+// Text or not: the head of a file must be text in one of the encodings.
+TEST(ChartDataTest, OnlyTextIsChartData) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool text;
+    };
+    const Case cases[] = {
+        {"the sales file", kSalesFile, true},
+        {"tabs, form feeds, CR and LF", "T\tA\f10\r\nB\n20", true},
+        {"empty", "", true},
+        {"Shift-JIS", "\x93\xFA\x96\x7B\n\x95\x5C\n30\n", true},
+        {"invalid Shift-JIS is still text", "\x85\x40\n\xFF\n30\n", true},
+        {"a zero", std::string("Sales\0North\n60\n", 16), false},
+        {"an escape", "Sales\x1B[1m\nNorth\n60\n", false},
+        {"a control byte at the end", "Sales\nNorth\n60\n\x1A", false},
+        {"a JPEG", "\xFF\xD8\xFF\xE0 JFIF", false},
+        {"a PDF", "%PDF-1.3\r\n%\xE2\xE3\xCF\xD3\r\n1 0 obj\r<< /Type /Catalog >>\rendobj\r", false},
+        {"UTF-16 without a mark", std::string("S\0a\0l\0e\0s\0\n\0", 12), false},
+        {"UTF-16 with a mark", std::string("\xFF\xFES\0a\0l\0e\0s\0\n\0", 14), true},
+        {"UTF-16 holding a zero", std::string("\xFE\xFF\0S\0\0\0a", 8), false},
+        {"UTF-16 holding a control character", std::string("\xFE\xFF\0S\0\x07", 6), false},
+    };
+    for (const Case& c : cases) {
+        const auto* bytes = reinterpret_cast<const unsigned char*>(c.bytes.data());
+        EXPECT_EQ(is_chart_text(bytes, c.bytes.size()), c.text) << c.name;
+    }
+    TempDir dir;
+    ASSERT_TRUE(write_file(dir / "photo.jpg", std::string("\xFF\xD8\xFF\xE0\0\x10JFIF", 10)));
+    ChartData data;
+    EXPECT_EQ(read_chart_data(data, plat::utf8_to_utf16(dir / "photo.jpg").c_str()), 0) << "a JPEG is no chart's data";
+}
+
 // Every label of two half-width katakana, written as CP932 files have always
 // been written, keeps its meaning, though some 930 of the 3,969 pairs are also
 // valid UTF-8 (CA B2 is ﾊｲ, and the two-byte form of U+02B2).

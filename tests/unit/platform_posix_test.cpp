@@ -58,16 +58,13 @@ TEST(Utf8, AFileIsNamedByTheBytesTheKernelKnowsItBy) {
     }
 }
 
-TEST(AnsiCodePage, IconvGivesOneQuestionMarkPerCharacterAndPerBadByte) {
+TEST(AnsiCodePage, IconvGivesOneQuestionMarkPerCharacter) {
     char out[16];
     ASSERT_GT(plat::wide_to_ansi(u"a\xD83D\xDE00" "b", out, sizeof out), 0u);  // an emoji: one character
     EXPECT_EQ(std::string(out), "a?b");
     // glibc's CP932 would write the yen sign as 0x5C, a backslash: never a look-alike.
     ASSERT_GT(plat::wide_to_ansi(u"\xA5\x203E", out, sizeof out), 0u);
     EXPECT_EQ(std::string(out), "??");
-    char16_t back[8];
-    std::size_t units = plat::ansi_to_wide("x\x81", 2, back, 8);  // a lead byte without its trail
-    EXPECT_EQ(std::u16string(back, units), u"x?");
 }
 
 TEST(TimeZone, BaseBiasIgnoresDaylightSaving) {

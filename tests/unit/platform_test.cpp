@@ -88,6 +88,34 @@ TEST(AnsiCodePage, ConvertsBothWaysIncludingTrailByte5C) {
     }
 }
 
+// Bytes that are no character of CP932 read as Windows' conversion reads them,
+// on every system: the same bytes make the same text, and the same documents.
+TEST(AnsiCodePage, BytesTheCodePageLacksReadAsWindowsReadsThem) {
+    struct Case {
+        const char* name;
+        std::string ansi;
+        std::u16string text;
+    } cases[] = {
+        {"a lead byte at the end", "x\x81", u"x\x30FB"},
+        {"a lead byte takes the next byte with it", "\x81\x20" "A", u"\x30FB" "A"},
+        {"but never a zero", std::string("\x81\0", 2), std::u16string(u"\x30FB\0", 2)},
+        {"an unassigned pair", "\x85\x40|\xEB\x40|\xEA\xA5", u"\x30FB|\x30FB|\x30FB"},
+        {"the default character itself", "\x81\x45", u"\x30FB"},
+        {"single bytes no character uses", "\x80\xA0\xFD\xFE\xFF", u"\x0080\xF8F0\xF8F1\xF8F2\xF8F3"},
+        {"a user-defined character", "\xF0\x40", u"\xE000"},
+        {"NEC's selection of IBM's kanji", "\xED\x95\x8E\x52", u"\xFA11\x5C71"},  // 﨑山
+    };
+    for (const Case& c : cases) {
+        char16_t back[16];
+        const std::size_t units = plat::ansi_to_wide(c.ansi.data(), c.ansi.size(), back, 16);
+        EXPECT_EQ(std::u16string(back, units), c.text) << c.name;
+    }
+    // The code points of the unused single bytes go back to those bytes.
+    char out[16];
+    ASSERT_EQ(plat::wide_to_ansi(u"\x0080\xF8F0\xF8F1\xF8F2\xF8F3\x30FB", out, sizeof out), 8u);
+    EXPECT_EQ(std::string(out), "\x80\xA0\xFD\xFE\xFF\x81\x45");
+}
+
 TEST(AnsiCodePage, UnrepresentableCharactersBecomeQuestionMarks) {
     struct Case {
         std::u16string text;
