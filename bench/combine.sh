@@ -1,48 +1,81 @@
 #!/usr/bin/env bash
-# Times combine on a folder of 50 photographs of about 1 MB each, and back again,
-# against cat of the same files (the cost of reading and writing the bytes alone).
-# Compared in pairs through bench/paired.py (order alternating, the median of the
-# per-pair ratios of wall and CPU time).
-# Usage: bench/combine.sh [PAIRS]   (default 11; needs a build in build/)
+# How near the copy limit the programs that copy bytes run: each measurement
+# against cat (or cp -r) of the same bytes, in pairs through bench/paired.py
+# (order alternating, the median of the per-pair ratios of wall and CPU time).
+#   combine, a folder of 50 and of 300 camera photos (4000 x 3000, about 3 MB)
+#     into one document / cat of the photos into one file
+#   combine, taking the document of 50 apart / cp -r of the 50 photos
+#   folio, the 50 photos in one run / cat of the 50 into one file
+#   veil, hiding 100 MB and 512 MB / cat of the file; restoring 100 MB / cat
+# Usage: bench/combine.sh [PAIRS]          (default 11; needs a build in build/)
+#        BENCH_BIN=DIR bench/combine.sh     times the programs in DIR instead
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
-combine="$root/build/bin/combine"
 pairs=${1:-11}
-[ -x "$combine" ] || { echo "build first: cmake -S . -B build -G Ninja && ninja -C build" >&2; exit 1; }
-command -v cjpeg >/dev/null || { echo "needs cjpeg (libjpeg-turbo-progs)" >&2; exit 1; }
+bin=${BENCH_BIN:-$root/build/bin}
+for program in folio combine veil; do
+  [ -x "$bin/$program" ] || { echo "$bin/$program is missing: build first" >&2; exit 1; }
+done
 
-work=$(mktemp -d)
+# ---- The files, made once and kept in build/bench-cache/copies.
+cache=$root/build/bench-cache
+maker=$cache/make_photo
+mkdir -p "$cache/copies"
+if [ ! -x "$maker" ] || [ bench/make_photo.cpp -nt "$maker" ]; then
+  g++ -std=c++17 -O2 -I. bench/make_photo.cpp tests/support/jpeg_fixture.cpp tests/support/exif_fixture.cpp \
+      tests/support/files.cpp build/platform/libplatform.a -ljpeg -o "$maker"
+fi
+camera=$cache/copies/camera
+if [ ! -s "$camera/photo_300.jpg" ]; then
+  mkdir -p "$camera"
+  # Ten different pictures, each copied to 30 files of its own.
+  for i in $(seq 1 10); do "$maker" "$camera/seed_$i.jpg" 4000 3000 "$i" texture quality=90; done
+  for n in $(seq -w 1 300); do cp "$camera/seed_$(( (10#$n - 1) % 10 + 1 )).jpg" "$camera/photo_$n.jpg"; done
+  rm "$camera"/seed_*.jpg
+fi
+for size in 100 512; do
+  [ -s "$cache/copies/secret_$size.bin" ] || head -c "$((size * 1000000))" /dev/urandom >"$cache/copies/secret_$size.bin"
+done
+
+work=$(mktemp -d "$cache/copies/work.XXXXXX")
 trap 'rm -rf "$work"' EXIT
-mkdir "$work/photos"
-# Noise compresses badly: a 1000 x 1000 noise picture at quality 92 is about 1 MB.
-python3 - "$work/noise.ppm" <<'PY'
-import os, sys
-w = h = 1000
-with open(sys.argv[1], "wb") as f:
-    f.write(b"P6\n%d %d\n255\n" % (w, h))
-    f.write(os.urandom(w * h * 3))
-PY
-cjpeg -quality 92 "$work/noise.ppm" > "$work/photo.jpg"
-for i in $(seq -w 1 50); do cp "$work/photo.jpg" "$work/photos/photo$i.jpg"; done
-total=$(du -cb "$work"/photos/*.jpg | tail -1 | cut -f1)
-echo "50 photos, $((total / 1000)) kB in all"
+mkdir -p "$work"/{photos50,photos300,folio,apart,hide,restore}
+for n in $(seq -w 1 300); do
+  cp "$camera/photo_$n.jpg" "$work/photos300/"
+  [ "$n" -le 50 ] && cp "$camera/photo_$n.jpg" "$work/photos50/" && cp "$camera/photo_$n.jpg" "$work/folio/"
+done
+for size in 100 512; do cp "$cache/copies/secret_$size.bin" "$work/hide/"; done
+"$bin/combine" "$work/photos50" </dev/null
+cp "$work/photos50.pdf" "$work/apart/album.pdf"
+"$bin/veil" "$work/hide/secret_100.bin" </dev/null
+cp "$work/hide/secret_100.pdf" "$work/restore/secret_100.pdf"
+echo "photos: $(du -sb "$work/photos50" | cut -f1) bytes in 50, $(du -sb "$work/photos300" | cut -f1) in 300"
+echo "programs: $bin; machine: $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg)"
 
-# Removing the previous run's output is preparation, not part of the time.
-clear_pdf="rm -f $work/photos.pdf"
-clear_folder="rm -rf $work/photos_back"
-to_pdf="$combine $work/photos"
-back="$combine $work/photos_back.pdf"
-cat_all="cat $work/photos/*.jpg > $work/cat.out"
-cat_back="cat $work/cat.out > $work/cat.back"
-
-eval "$to_pdf"
-cp "$work/photos.pdf" "$work/photos_back.pdf"  # taken apart into photos_back/
-cat $work/photos/*.jpg > $work/cat.out
 records=$work/records.jsonl
-python3 bench/paired.py pair --record "$records" --pairs "$pairs" --label "combine folder -> pdf / cat photos" \
-  --ours-name "combine folder -> pdf" --theirs-name "cat photos > one file" --ours "$to_pdf" --ours-prepare "$clear_pdf" --theirs "$cat_all" --theirs-prepare "rm -f $work/cat.out"
-python3 bench/paired.py pair --record "$records" --pairs "$pairs" --label "combine pdf -> folder / cat one file" \
-  --ours-name "combine pdf -> folder" --theirs-name "cat one file > another" --ours "$back" --ours-prepare "$clear_folder" --theirs "$cat_back" --theirs-prepare "rm -f $work/cat.back"
+pair() {  # pair LABEL GOAL OURS OURS_PREPARE THEIRS THEIRS_PREPARE
+  python3 bench/paired.py pair --record "$records" --log "$work/log.txt" --pairs "$pairs" --label "$1" \
+    ${2:+--goal "$2"} --ours "$3" --ours-prepare "$4" --theirs "$5" --theirs-prepare "$6"
+}
+for n in 50 300; do
+  pair "combine folder of $n / cat of the photos" "wall<=0.95" \
+    "$bin/combine $work/photos$n" "rm -f $work/photos$n.pdf" \
+    "cat $work/photos$n/*.jpg >$work/cat.bin" "rm -f $work/cat.bin"
+done
+pair "combine taking apart / cp -r of the photos" "wall<=1.0" \
+  "$bin/combine $work/apart/album.pdf" "rm -rf $work/apart/album" \
+  "cp -r $work/photos50 $work/cp-album" "rm -rf $work/cp-album"
+pair "folio 50 in one run / cat of the 50 into one file" "wall<=1.0" \
+  "$bin/folio $work/folio/*.jpg" "rm -f $work/folio/*.pdf" \
+  "cat $work/folio/*.jpg >$work/cat.bin" "rm -f $work/cat.bin"
+for size in 100 512; do
+  pair "veil hiding $size MB / cat" "wall<=1.3" \
+    "$bin/veil $work/hide/secret_$size.bin" "rm -f $work/hide/secret_$size.pdf" \
+    "cat $work/hide/secret_$size.bin >$work/cat.bin" "rm -f $work/cat.bin"
+done
+pair "veil restoring 100 MB / cat" "wall<=1.15" \
+  "$bin/veil $work/restore/secret_100.pdf" "rm -f $work/restore/secret_100.bin" \
+  "cat $work/hide/secret_100.bin >$work/cat.bin" "rm -f $work/cat.bin"
 echo
 python3 bench/paired.py table "$records"

@@ -13,14 +13,14 @@ bool refill(BlockReader& reader) {
     reader.block_start += static_cast<std::int64_t>(reader.filled);
     reader.filled = 0;
     reader.cursor = 0;
-    return plat::file_read(*reader.file, reader.block.data(), reader.block.size(), &reader.filled);
+    return plat::file_read(*reader.file, reader.block.get(), kHeaderReadBlock, &reader.filled);
 }
 
 }  // namespace
 
 void block_reader_begin(BlockReader& reader, plat::File& file) {
     reader.file = &file;
-    reader.block.resize(kHeaderReadBlock);
+    if (!reader.block) reader.block.reset(new unsigned char[kHeaderReadBlock]);
     reader.block_start = 0;
     reader.filled = 0;
     reader.cursor = 0;
@@ -40,7 +40,7 @@ bool block_read(BlockReader& reader, void* buffer, std::size_t size, std::size_t
             if (reader.filled == 0) return true;  // end of file
         }
         const std::size_t piece = std::min(size - *got, reader.filled - reader.cursor);
-        std::memcpy(out + *got, reader.block.data() + reader.cursor, piece);
+        std::memcpy(out + *got, reader.block.get() + reader.cursor, piece);
         reader.cursor += piece;
         *got += piece;
     }

@@ -5,13 +5,13 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 #include "platform/platform.h"
 
 struct BlockReader {
     plat::File* file = nullptr;
-    std::vector<unsigned char> block;  // kHeaderReadBlock bytes
+    std::unique_ptr<unsigned char[]> block;  // kHeaderReadBlock bytes, not cleared: only `filled` are read
     std::int64_t block_start = 0;      // file offset of block[0]
     std::size_t filled = 0;            // valid bytes in the block
     std::size_t cursor = 0;            // next byte to hand out

@@ -30,8 +30,8 @@ struct Input {
         Input in;
         in.reader = &from;
         if (block_fill(from)) {
-            in.p = from.block.data() + from.cursor;
-            in.end = from.block.data() + from.filled;
+            in.p = from.block.get() + from.cursor;
+            in.end = from.block.get() + from.filled;
         }
         return in;
     }
@@ -39,8 +39,8 @@ struct Input {
         if (reader == nullptr) return false;
         reader->cursor = reader->filled;
         if (!block_fill(*reader)) return false;
-        p = reader->block.data() + reader->cursor;
-        end = reader->block.data() + reader->filled;
+        p = reader->block.get() + reader->cursor;
+        end = reader->block.get() + reader->filled;
         return true;
     }
     bool get(unsigned char& byte) {

@@ -44,7 +44,7 @@ constexpr bool is_lengthless_marker(unsigned char code) {
 // what reading its bytes costs.
 void skip_lengthless_run(BlockReader& in) {
     constexpr std::size_t kStride = 32;  // markers looked at together, without a branch each
-    const unsigned char* block = in.block.data();
+    const unsigned char* block = in.block.get();
     std::size_t at = in.cursor;
     while (in.filled - at >= 2 * kStride) {
         unsigned all = 1;
@@ -81,7 +81,7 @@ struct ProfileBlock {
 bool find_start_of_image(BlockReader& in) {
     for (;;) {
         if (!block_fill(in)) return false;
-        const unsigned char* block = in.block.data();
+        const unsigned char* block = in.block.get();
         const void* ff = std::memchr(block + in.cursor, kJpegMarkerPrefix, in.filled - in.cursor);
         if (ff == nullptr) {
             in.cursor = in.filled;
@@ -238,13 +238,18 @@ bool has_jpeg_extension(const char16_t* path) {
 }
 
 int jpeg_read_exif(const char16_t* path, std::vector<unsigned char>* exif, int* components) {
+    plat::File file;
+    plat::file_open(file, path, plat::OpenMode::read_existing);
+    return jpeg_read_exif_from(file, exif, components);
+}
+
+int jpeg_read_exif_from(plat::File& file, std::vector<unsigned char>* exif, int* components) {
     exif->clear();
     *components = 0;
     WalkState state;
     state.keep_exif = exif;
     ProfileBlock block;
-    plat::File file;
-    if (!plat::file_open(file, path, plat::OpenMode::read_existing)) return 0;
+    if (!file.is_open()) return 0;
     BlockReader in;
     block_reader_begin(in, file);
     if (find_start_of_image(in)) walk_markers(in, false, plat::file_size(file), state, block);
@@ -276,16 +281,19 @@ int jpeg_frame_in_memory(const unsigned char* data, std::size_t size, int* width
 }
 
 int jpeg_read_info(const char16_t* path, JpegInfo* info, IccProfile* profile_out) {
+    plat::File file;
+    plat::file_open(file, path, plat::OpenMode::read_existing);
+    return jpeg_read_info_from(file, info, profile_out);
+}
+
+int jpeg_read_info_from(plat::File& file, JpegInfo* info, IccProfile* profile_out) {
     WalkState state;
     ProfileBlock block;
-    {
-        plat::File file;
-        if (plat::file_open(file, path, plat::OpenMode::read_existing)) {
-            const std::int64_t file_size = plat::file_size(file);
-            BlockReader in;
-            block_reader_begin(in, file);
-            if (find_start_of_image(in)) walk_markers(in, profile_out != nullptr, file_size, state, block);
-        }
+    if (file.is_open()) {
+        const std::int64_t file_size = plat::file_size(file);
+        BlockReader in;
+        block_reader_begin(in, file);
+        if (find_start_of_image(in)) walk_markers(in, profile_out != nullptr, file_size, state, block);
     }
     if (profile_out != nullptr) {
         *profile_out = nullptr;

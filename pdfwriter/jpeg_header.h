@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "icc.h"
+#include "platform/platform.h"
 
 struct JpegInfo {
     int components;
@@ -27,6 +28,10 @@ bool has_jpeg_extension(const char16_t* path);
 // arithmetic-coded, 12-bit) gives 0, as for a file that is no photograph. When profile_out is not null it is always set: to the embedded
 // profile (owned by the caller) or to null.
 int jpeg_read_info(const char16_t* path, JpegInfo* info, IccProfile* profile_out);
+// The same from a file opened already (closed: as a file that would not open),
+// read from its current position, which must be its start; the file stays open
+// where the walk left it, for the caller to go on with (seek to its start first).
+int jpeg_read_info_from(plat::File& file, JpegInfo* info, IccProfile* profile_out);
 
 // The data of the file's first Exif segment (after its length field, starting
 // "Exif"), for the parts of it some programs need beside the orientation, and
@@ -34,6 +39,8 @@ int jpeg_read_info(const char16_t* path, JpegInfo* info, IccProfile* profile_out
 // the walk met none), to match a thumbnail in it to the photo. Returns 1 when
 // there is an Exif segment; `exif` is emptied otherwise.
 int jpeg_read_exif(const char16_t* path, std::vector<unsigned char>* exif, int* components);
+// The same from a file opened already, as jpeg_read_info_from.
+int jpeg_read_exif_from(plat::File& file, std::vector<unsigned char>* exif, int* components);
 
 // The frame header of a JPEG held in memory (an Exif thumbnail, say): 1 and its
 // size and components when its markers lead to one inside the buffer, else 0

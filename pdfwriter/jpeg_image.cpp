@@ -9,6 +9,7 @@
 #include "limits.h"
 #include "platform/path.h"
 #include "platform/platform.h"
+#include "platform/reasons.h"
 #include "writer.h"
 
 namespace {
@@ -91,12 +92,17 @@ int pdf_write_jpeg_image(const char16_t* path, int mask_offset, int by_reference
     plat::PathParts parts;
     if (!plat::path_split(path, &parts) || !is_jpeg_extension(parts.ext)) return refuse();
 
+    // One open for the header and the copy: the bytes copied are the photo judged.
+    plat::File file;
+    plat::file_open(file, path, plat::OpenMode::read_existing);
     JpegInfo info;
     // A frame of 0 lines (height given later by a DNL marker) or 0 columns
     // would make an image dictionary no reader accepts.
-    if (!jpeg_read_info(path, &info, nullptr) || info.width == 0 || info.height == 0) return refuse();
-    plat::File file;
-    if (!plat::file_open(file, path, plat::OpenMode::read_existing)) return refuse();
+    if (!jpeg_read_info_from(file, &info, nullptr) || info.width == 0 || info.height == 0) return refuse();
+    if (!plat::file_seek(file, 0, plat::SeekFrom::begin)) {
+        plat::note_reason(plat::Reason::unreadable);
+        return refuse();
+    }
 
     char dictionary[kImageEntryBuffer];
     char mask_entry[kImageEntryBuffer] = "";

@@ -13,9 +13,12 @@ constexpr std::size_t kAnsiEscapedBuffer = 519;  // 259 bytes, each possibly esc
 constexpr std::size_t kPageNameUnits = 260;    // PageEntry::name
 constexpr std::size_t kDescriptionUnits = 256; // icc_description's buffer
 constexpr std::size_t kImageEntryBuffer = 256; // image dictionary, soft-mask and file entries
-// Images and veil's mask are copied through one fixed buffer of this size: one
-// read and one write call per piece (512 bytes took ~40 times the system calls).
-constexpr std::size_t kCopyBuffer = 65536;
+// The writer gathers a document into blocks of this size that end on the
+// same boundaries of the output, and images and veil's mask are read straight
+// into them: one read and one write call per block (512 bytes took ~40 times
+// the system calls), every write but the last whole and aligned (a copy whose
+// writes straddle the output's blocks took 1.4 times as long).
+constexpr std::size_t kCopyBuffer = 262144;
 // JPEG headers are read through a block of this size, so that a file of tiny
 // marker segments costs one read call per block, not one per marker.
 constexpr std::size_t kHeaderReadBlock = 65536;

@@ -212,6 +212,7 @@ int pdf_begin_document(PdfDocumentSpec* spec) {
 
     w.ok = 1;
     w.offset = 0;
+    w.pending = 0;
     pdf_write_bytes(kDocumentHeader, kDocumentHeaderBytes);
 
     const int h = (spec->font_flags & FONT_HELVETICA) ? 1 : 0;

@@ -20,11 +20,12 @@ bool same_proportions(int w, int h, int width, int height) {
     return std::abs(a - b) <= kProportionTolerance * b;
 }
 
-bool exif_thumbnail_of(const char16_t* path, int width, int height, ThumbnailImage* out) {
+bool exif_thumbnail_of(plat::File& file, int width, int height, ThumbnailImage* out) {
     std::vector<unsigned char> exif;
     std::size_t offset = 0, length = 0;
     int photo_components = 0;
-    if (!jpeg_read_exif(path, &exif, &photo_components) || !exif_thumbnail(exif.data(), exif.size(), &offset, &length))
+    if (!jpeg_read_exif_from(file, &exif, &photo_components) ||
+        !exif_thumbnail(exif.data(), exif.size(), &offset, &length))
         return false;
     const unsigned char* jpeg = exif.data() + offset;
     int w = 0, h = 0, components = 0;
@@ -94,13 +95,11 @@ struct Shrink final : plat::PixelRows {
 // thumbnail's size; any other at 1/8 from its DC scans, and so a small one
 // whose colours another decoder could take for another colour space: a
 // thumbnail shows the same colours on every system.
-bool decoded_thumbnail(const char16_t* path, int width, int height, int long_side, ThumbnailImage* out) {
-    if (long_side <= 0) return false;
+bool decoded_thumbnail(const char16_t* path, plat::File& file, int width, int height, int long_side,
+                       ThumbnailImage* out) {
+    if (long_side <= 0 || !file.is_open() || !plat::file_seek(file, 0, plat::SeekFrom::begin)) return false;
     Shrink shrink;
     shrink.long_side = long_side;
-    // Opened through the layer, so only a regular file is ever read.
-    plat::File file;
-    if (!plat::file_open(file, path, plat::OpenMode::read_existing)) return false;
     BlockReader reader;
     block_reader_begin(reader, file);
     // A photo the codec may hold whole, and which 1/8 would leave smaller than the thumbnail.
@@ -137,13 +136,19 @@ bool decoded_thumbnail(const char16_t* path, int width, int height, int long_sid
 }  // namespace
 
 bool make_thumbnail(const char16_t* path, int long_side, ThumbnailImage* out) {
+    // Opened through the layer, so only a regular file is ever read; once for
+    // its header and its picture.
+    plat::File file;
+    plat::file_open(file, path, plat::OpenMode::read_existing);
     JpegInfo info{0, 0, 0, 0, 0, kOrientationUpright};
-    if (!jpeg_read_info(path, &info, nullptr)) return false;
-    return decoded_thumbnail(path, info.width, info.height, long_side, out);
+    if (!jpeg_read_info_from(file, &info, nullptr)) return false;
+    return decoded_thumbnail(path, file, info.width, info.height, long_side, out);
 }
 
 bool photo_thumbnail(const char16_t* path, int width, int height, ThumbnailImage* out) {
     if (width <= 0 || height <= 0) return make_thumbnail(path, kThumbnailPixels, out);
-    if (exif_thumbnail_of(path, width, height, out)) return true;
-    return decoded_thumbnail(path, width, height, kThumbnailPixels, out);
+    plat::File file;
+    if (!plat::file_open(file, path, plat::OpenMode::read_existing)) return false;
+    if (exif_thumbnail_of(file, width, height, out)) return true;
+    return decoded_thumbnail(path, file, width, height, kThumbnailPixels, out);
 }

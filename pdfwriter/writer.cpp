@@ -1,45 +1,90 @@
 #include "writer.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/reasons.h"
 
 PdfWriter pdf_writer;
 
-void pdf_write_bytes(const void* data, std::size_t size) {
+namespace {
+
+// The block being gathered: the document's bytes from offset - pending, a
+// multiple of its size, on.
+unsigned char output_block[kCopyBuffer];
+
+// Counts `size` more bytes in offset; false (ok cleared) when the document
+// would outgrow the signed 32-bit offsets it is written with.
+bool count_bytes(std::size_t size) {
     PdfWriter& w = pdf_writer;
-    // Offsets are written as signed 32-bit numbers; a document must not outgrow them.
     if (static_cast<unsigned long>(kMaxOffset - w.offset) < size) {
         w.ok = 0;
-        return;
+        return false;
     }
-    if (size > 0 && !plat::file_write(w.output.file(), data, size)) w.ok = 0;
     w.offset += static_cast<long>(size);
+    return true;
+}
+
+void write_block_if_full() {
+    if (pdf_writer.pending == sizeof output_block) pdf_flush_output();
+}
+
+}  // namespace
+
+void pdf_flush_output() {
+    PdfWriter& w = pdf_writer;
+    if (w.pending > 0 && w.ok && !plat::file_write(w.output.file(), output_block, w.pending)) w.ok = 0;
+    w.pending = 0;
+}
+
+void pdf_write_bytes(const void* data, std::size_t size) {
+    PdfWriter& w = pdf_writer;
+    if (!count_bytes(size)) return;
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    while (size > 0 && w.ok) {
+        if (w.pending == 0 && size >= sizeof output_block) {  // whole blocks, aligned: straight to the file
+            const std::size_t whole = size - size % sizeof output_block;
+            if (!plat::file_write(w.output.file(), bytes, whole)) w.ok = 0;
+            bytes += whole;
+            size -= whole;
+            continue;
+        }
+        const std::size_t piece = std::min(size, sizeof output_block - w.pending);
+        std::memcpy(output_block + w.pending, bytes, piece);
+        w.pending += piece;
+        bytes += piece;
+        size -= piece;
+        write_block_if_full();
+    }
 }
 
 int pdf_copy_file(plat::File& file, std::int64_t size) {
-    unsigned char buffer[kCopyBuffer];
+    PdfWriter& w = pdf_writer;
     std::int64_t remaining = size;
-    while (remaining > 0 && pdf_writer.ok) {
-        const std::size_t piece = remaining < static_cast<std::int64_t>(sizeof buffer) ? static_cast<std::size_t>(remaining)
-                                                                                     : sizeof buffer;
+    while (remaining > 0 && w.ok) {
+        const std::size_t room = sizeof output_block - w.pending;
+        const std::size_t piece =
+            remaining < static_cast<std::int64_t>(room) ? static_cast<std::size_t>(remaining) : room;
         std::size_t got = 0;
-        if (!plat::file_read(file, buffer, piece, &got)) {
+        if (!plat::file_read(file, output_block + w.pending, piece, &got)) {
             plat::note_reason(plat::Reason::unreadable);
             break;
         }
         if (got == 0) break;  // the file ends before the size it had
-        pdf_write_bytes(buffer, got);
+        if (!count_bytes(got)) break;
+        w.pending += got;
         remaining -= static_cast<std::int64_t>(got);
+        write_block_if_full();
     }
     // Shorter or longer than when its size was taken: the bytes copied are not
     // the file that was judged.
-    if (pdf_writer.ok && (remaining != 0 || plat::file_size(file) != size)) {
+    if (w.ok && (remaining != 0 || plat::file_size(file) != size)) {
         plat::note_reason(plat::Reason::changed_while_read);
-        pdf_writer.ok = 0;
+        w.ok = 0;
     }
-    return pdf_writer.ok;
+    return w.ok;
 }
 
 void pdf_printf(const char* format, ...) {
@@ -99,6 +144,7 @@ int pdf_end_document() {
         pdf_printf("trailer\r<<\r/Size %d\r/Root 1 0 R\r/Info %d 0 R\r>>\r", size, static_cast<int>(w.info_object));
         pdf_printf("startxref\r%ld\r%%%%EOF\r", static_cast<long>(w.xref_offsets[size]));
     }
+    pdf_flush_output();
     // A document that failed anywhere, or whose close or move fails (a full disk
     // may show only then), never replaces what stood at its name.
     if (w.ok && !plat::output_commit(w.output, true)) w.ok = 0;

@@ -20,6 +20,7 @@ struct PdfWriter {
     std::int32_t pages_object = 0;
     std::int32_t first_page_object = 0;
     long offset = 0;  // stays within signed 32 bits; passing 2^31 - 1 clears ok
+    std::size_t pending = 0;  // bytes before `offset` not yet written, from a multiple of kCopyBuffer on
     plat::OutputFile output;  // the document is moved to its name only when complete
     int ok = 0;
     std::int32_t first_font_object = 0;
@@ -44,11 +45,15 @@ extern PdfWriter pdf_writer;
 // Formats into a 2048-byte buffer and writes exactly the formatted bytes.
 // Output that does not fit clears ok and writes nothing.
 void pdf_printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
-// Writes raw bytes, counting them in offset; a failed write clears ok.
+// Writes raw bytes, counting them in offset; a failed write clears ok. The
+// bytes are gathered into blocks of kCopyBuffer that reach the file whole.
 void pdf_write_bytes(const void* data, std::size_t size);
-// Copies the next `size` bytes of `file` into the document through one fixed
-// buffer of kCopyBuffer bytes. Clears ok, and returns 0, when a read fails, the
-// file ends early or a write fails; returns ok otherwise.
+// Writes out what is gathered (pdf_end_document does so before the document
+// is moved to its name); a failed write clears ok.
+void pdf_flush_output();
+// Copies the next `size` bytes of `file` into the document, read straight into
+// the writer's block. Clears ok, and returns 0, when a read fails, the file
+// ends early or a write fails; returns ok otherwise.
 int pdf_copy_file(plat::File& file, std::int64_t size);
 // UTF-16BE with byte-order mark and escapes; returns the bytes placed in out,
 // or -1 when they would not fit `capacity`.

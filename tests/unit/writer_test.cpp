@@ -316,14 +316,22 @@ TEST_F(WriterTest, DateOffsetsFollowTheZoneBaseBias) {
 TEST_F(WriterTest, AFailedDocumentNeverReplacesWhatStoodAtItsName) {
     // A file-size limit stands for a full disk.
     ASSERT_TRUE(write_file(path, earlier_document("the earlier good document")));
-    int begun = -1, ended = -1;
+    const std::size_t photo_size = 3 * kCopyBuffer;  // fills the writer's block more than once
+    ASSERT_TRUE(write_file(dir / "photo.bin", std::string(photo_size, 'p')));
+    int ended = -1, copied = -1;
     ASSERT_TRUE(with_file_size_limit(100, [&] {
-        begun = pdf_begin_document(&spec);
+        // The skeleton lies in the writer's block: its write fails with the
+        // first block the copy fills, long before the copy's end.
+        pdf_begin_document(&spec);
+        plat::File photo;
+        if (plat::file_open(photo, wide(dir / "photo.bin").c_str(), plat::OpenMode::read_existing))
+            copied = pdf_copy_file(photo, static_cast<std::int64_t>(photo_size));
         ended = pdf_end_document();
     }));
-    EXPECT_EQ(begun, 0);
+    EXPECT_EQ(copied, 0);
     EXPECT_EQ(ended, 0);
     EXPECT_EQ(read_file(path), earlier_document("the earlier good document"));
+    ASSERT_TRUE(std::remove((dir / "photo.bin").c_str()) == 0);
 
     // A failure after the skeleton: later streams are skipped, and the document
     // is dropped whole instead of ending without its cross-reference table.
