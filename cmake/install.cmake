@@ -30,6 +30,18 @@ file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/lib-links)
 file(CREATE_LINK ../../${SUITE_SHARE_DIR}/data ${CMAKE_BINARY_DIR}/lib-links/data SYMBOLIC)
 install(FILES ${CMAKE_BINARY_DIR}/lib-links/data DESTINATION ${SUITE_PROGRAM_DIR})
 
+# The Linux programs' message catalogs under share/locale, where Debian keeps
+# every package's, reached through a link locale/ beside the programs as the
+# build's own are (cmake/messages.cmake).
+if(NOT WIN32)
+  foreach(language ${SUITE_LANGUAGES})
+    install(FILES ${CMAKE_BINARY_DIR}/bin/locale/${language}/LC_MESSAGES/${SUITE_TEXT_DOMAIN}.mo
+            DESTINATION share/locale/${language}/LC_MESSAGES)
+  endforeach()
+  file(CREATE_LINK ../../share/locale ${CMAKE_BINARY_DIR}/lib-links/locale SYMBOLIC)
+  install(FILES ${CMAKE_BINARY_DIR}/lib-links/locale DESTINATION ${SUITE_PROGRAM_DIR})
+endif()
+
 # What Debian wants of every package: its copyright and changelog, the manual
 # pages compressed (gzip -n: no name or date inside, so that the same sources
 # give the same bytes).

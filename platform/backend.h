@@ -16,6 +16,17 @@ bool ends_in_dot_component(const std::u16string& path);
 // "/home/u/trip", "/.." is "/", "trip/.." is ".".
 std::u16string without_dot_components_by_name(const std::u16string& path);
 
+// Linux, posix.cpp: the program's own executable as the kernel records it
+// (/proc/self/exe); empty when it cannot be read.
+std::string executable_path();
+
+// Linux, messages_posix.cpp: one of the suite's texts that the user reads in a
+// question ("復元", "既存のファイルに上書きしますか。") in the language of the
+// user's locale, through the message catalogs of the text domain "orvane-pdf"
+// (locale/ beside the program); the Japanese text under a Japanese locale,
+// English under any locale without a catalog. Any other text comes back as it is.
+std::u16string in_user_language(const char16_t* text);
+
 // Linux, desktop_posix.cpp: a program started from the desktop (no terminal on
 // any standard stream, a graphical session) also shows its reports and asks its
 // question in a box. The error box waits for OK; not_asked when no box can ask.

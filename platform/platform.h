@@ -248,8 +248,10 @@ bool report_if_missing(const char16_t* caption, const char16_t* path, const char
 enum class Answer { yes, no, not_asked };
 // Asks a yes/no question about the file `name` (No is the default). Linux:
 // started from the desktop, a Yes/No box; else on a terminal "caption: name:
-// question [y/N]"; otherwise nobody can be asked. Windows: a Yes/No message box with the name above the
-// question; a box that cannot be shown asks nobody.
+// question [y/N]"; otherwise nobody can be asked. The suite's Japanese caption
+// and question are asked in the user's language there (English unless the
+// locale is Japanese). Windows: a Yes/No message box with the name above the
+// question, the texts as they are; a box that cannot be shown asks nobody.
 Answer ask_yes_no(const char16_t* caption, const char16_t* name, const char16_t* question);
 
 // The question before a program's result replaces a file this suite did not

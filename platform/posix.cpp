@@ -549,8 +549,11 @@ void show_error(const char16_t* caption, const char16_t* text) {
     if (started_from_desktop()) desktop_error_box(caption, message);
 }
 
-Answer ask_yes_no(const char16_t* caption, const char16_t* name, const char16_t* question) {
-    if (started_from_desktop()) return desktop_yes_no(caption, name, question);
+Answer ask_yes_no(const char16_t* caption_text, const char16_t* name, const char16_t* question_text) {
+    // The suite's texts are Japanese; here they are asked in the user's language.
+    const std::u16string caption = in_user_language(caption_text);
+    const std::u16string question = in_user_language(question_text);
+    if (started_from_desktop()) return desktop_yes_no(caption.c_str(), name, question.c_str());
     if (!isatty(STDIN_FILENO)) return Answer::not_asked;
     std::fprintf(stderr, "%s: %s: %s [y/N] ", utf16_to_utf8(caption).c_str(), utf16_to_utf8(name).c_str(),
                  utf16_to_utf8(question).c_str());
@@ -578,16 +581,16 @@ void show_usage(const char16_t* text, const char16_t*, bool asked) {
 
 // ---- Process ---------------------------------------------------------------
 
+std::string executable_path() {
+    char self[4096];
+    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    return n > 0 ? std::string(self, static_cast<std::size_t>(n)) : std::string();
+}
+
 std::vector<std::u16string> command_line(int argc, char** argv) {
     std::vector<std::u16string> args;
-    char self[4096];
-    ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (n > 0) {
-        self[n] = 0;
-        args.push_back(utf8_to_utf16(self));
-    } else {
-        args.push_back(utf8_to_utf16(argc > 0 ? argv[0] : ""));
-    }
+    const std::string self = executable_path();
+    args.push_back(utf8_to_utf16(!self.empty() ? self.c_str() : argc > 0 ? argv[0] : ""));
     for (int i = 1; i < argc; ++i) args.push_back(utf8_to_utf16(argv[i]));
     return args;
 }

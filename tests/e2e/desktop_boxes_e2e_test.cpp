@@ -20,7 +20,6 @@
 
 #include "pdfreader/reader.h"
 #include "platform/platform.h"
-#include "platform/replace_question.h"
 #include "tests/support/files.h"
 #include "tests/support/pdf_check.h"
 #include "tests/support/run_program.h"
@@ -310,19 +309,28 @@ TEST(DesktopEntry, EveryProgramWithNoFilesShowsItsHelpInABox) {
     }
 }
 
-// veil restoring onto a file that exists asks in a box captioned 復元, the
-// file's name above the question; the keyboard's answer decides, and Return
-// takes the default, No.
+// veil restoring onto a file that exists asks in a box, the file's name above
+// the question, in the user's language: captioned Restore in English, 復元 under
+// a Japanese locale, with the suite's own Japanese question. The keyboard's
+// answer decides, and Return takes the default, No.
 TEST(DesktopOverwriteQuestion, TheKeyboardsAnswerDecidesAndNoIsTheDefault) {
     SKIP_WITHOUT_DESKTOP_TOOLS();
     VirtualDisplay display;
     ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+    const std::string english = "Overwrite the existing file?";
+    const std::string japanese = plat::utf16_to_utf8(kOverwriteQuestion);
     struct Case {
+        const char* locale;
         const char* key;
         bool replaced;
+        std::string caption, question;
     };
-    for (const Case& c : {Case{"alt+y", true}, Case{"alt+n", false}, Case{"Return", false}}) {
-        SCOPED_TRACE(c.key);
+    for (const Case& c : {Case{"C.UTF-8", "alt+y", true, "Restore", english},
+                          Case{"C.UTF-8", "alt+n", false, "Restore", english},
+                          Case{"C.UTF-8", "Return", false, "Restore", english},
+                          Case{"ja_JP.UTF-8", "alt+y", true, plat::utf16_to_utf8(kOverwriteCaption), japanese},
+                          Case{"ja_JP.UTF-8", "Return", false, plat::utf16_to_utf8(kOverwriteCaption), japanese}}) {
+        SCOPED_TRACE(std::string(c.locale) + " " + c.key);
         DialogShelf shelf;
         shelf.add("zenity", kZenity);
         TempDir work;
@@ -332,16 +340,17 @@ TEST(DesktopOverwriteQuestion, TheKeyboardsAnswerDecidesAndNoIsTheDefault) {
         ASSERT_TRUE(PassesIndependentReaders(work / "plan.pdf"));
         ASSERT_TRUE(write_file(file, "newer work\n"));
 
-        const BoxRun box = run_answering({suite_program("veil"), work / "plan.pdf"}, desktop(display.name(), shelf),
-                                         display.name(), "復元", c.key);
-        ASSERT_TRUE(box.box_shown) << "no box titled 復元; zenity ran:" << describe(shelf.calls("zenity"));
+        std::vector<std::string> env = desktop(display.name(), shelf);
+        env.push_back(std::string("LC_ALL=") + c.locale);
+        const BoxRun box =
+            run_answering({suite_program("veil"), work / "plan.pdf"}, env, display.name(), c.caption, c.key);
+        ASSERT_TRUE(box.box_shown) << "no box titled " << c.caption << "; zenity ran:" << describe(shelf.calls("zenity"));
         EXPECT_EQ(0, box.run.exit_code) << box.run.err;
         EXPECT_EQ("", box.run.err);
         EXPECT_EQ(c.replaced ? "the hidden version\n" : "newer work\n", read_file(file));
         const Calls calls = shelf.calls("zenity");
         ASSERT_EQ(1u, calls.size()) << "expected the question alone, got" << describe(calls);
-        EXPECT_TRUE(has_args(calls[0], {"--question", "--title=復元",
-                                        "--text=" + file + "\n" + plat::utf16_to_utf8(kOverwriteQuestion)}));
+        EXPECT_TRUE(has_args(calls[0], {"--question", "--title=" + c.caption, "--text=" + file + "\n" + c.question}));
     }
 }
 
@@ -355,7 +364,7 @@ TEST(DesktopReplaceQuestion, AFileTheSuiteDidNotWriteIsReplacedOnlyOnYes) {
     const std::string mine = "the user's own sales report\n";
     TempDir work;
     ASSERT_TRUE(write_file(work / "sales.txt", "Sales\nNorth\n38\nSouth\n27\n"));
-    const std::string question = work / "sales.pdf" + "\n" + plat::utf16_to_utf8(plat::kReplaceQuestion);
+    const std::string question = work / "sales.pdf" + "\nOverwrite the existing file?";
     {
         ASSERT_TRUE(write_file(work / "sales.pdf", mine));
         DialogShelf shelf;
@@ -379,8 +388,8 @@ TEST(DesktopReplaceQuestion, AFileTheSuiteDidNotWriteIsReplacedOnlyOnYes) {
         EXPECT_EQ(mine, read_file(work / "sales.pdf"));
         const std::string report = work / "sales.txt" + ": a file this suite did not write has the result's name: kept";
         const Calls expected = {
-            {"--title", "Circle Error", "--warningyesno", "<qt>" + work / "sales.pdf" + "<br/>" +
-                                                              plat::utf16_to_utf8(plat::kReplaceQuestion) + "</qt>"},
+            {"--title", "Circle Error", "--warningyesno",
+             "<qt>" + work / "sales.pdf" + "<br/>Overwrite the existing file?</qt>"},
             {"--title", "Circle Error", "--error", "<qt>" + report + "</qt>"}};
         EXPECT_EQ(expected, shelf.calls("kdialog")) << describe(shelf.calls("kdialog"));
     }
@@ -415,8 +424,8 @@ TEST(DesktopKdialog, ShowsTheReportAsItIsAndItsAnswerDecides) {
                                            desktop(":97", shelf));
         EXPECT_EQ(0, veil.exit_code) << veil.err;
         EXPECT_EQ(answer == 0 ? "the hidden version\n" : "newer work\n", read_file(file));
-        const std::string question = file + "<br/>" + plat::utf16_to_utf8(kOverwriteQuestion);
-        const Calls expected = {{"--title", "復元", "--warningyesno", "<qt>" + question + "</qt>"}};
+        const std::string question = file + "<br/>Overwrite the existing file?";
+        const Calls expected = {{"--title", "Restore", "--warningyesno", "<qt>" + question + "</qt>"}};
         EXPECT_EQ(expected, shelf.calls("kdialog")) << describe(shelf.calls("kdialog"));
     }
 }

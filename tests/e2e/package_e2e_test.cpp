@@ -1,6 +1,6 @@
 // The Debian package: made by CPack from this build, it lists the seven
-// programs, their data files and manual pages, their menu entries and icons and
-// the font configuration, and unpacked into a scratch root
+// programs, their data files and manual pages, their menu entries and icons,
+// the question's message catalogs and the font configuration, and unpacked into a scratch root
 // every program runs from its link in usr/bin and finds its data folder.
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "pdfreader/reader.h"
 #include "pdfwriter/icc.h"
 #include "platform/platform.h"
 #include "tests/support/files.h"
@@ -79,6 +80,9 @@ TEST_F(PackageTest, ListsTheProgramsTheirDataManualPagesMenuEntriesAndFontConfig
         const std::string ext = entry.path().extension().string();
         if (ext == ".icc" || ext == ".jpg") expected.push_back("./usr/share/orvane-pdf/data/" + entry.path().filename().string());
     }
+    // The question's catalogs where Debian keeps them, reached as the data are.
+    expected.push_back("./usr/share/locale/ja/LC_MESSAGES/orvane-pdf.mo");
+    expected.push_back(kProgramDir + "locale -> ../../share/locale");
     expected.push_back("./usr/share/doc/orvane-pdf/copyright");
     expected.push_back("./usr/share/doc/orvane-pdf/changelog.gz");
     for (const std::string& path : expected) {
@@ -193,6 +197,12 @@ TEST_F(PackageTest, EveryProgramRunsFromTheUnpackedPackage) {
         EXPECT_EQ(std::string::npos, help.out.find("man -l")) << help.out;
     }
     EXPECT_FALSE(description_of(data + "sRGB.icc").empty());
+
+    // The Japanese catalog holds the suite's own texts.
+    const RunResult catalog = run_command({"msgunfmt", root + "/usr/share/locale/ja/LC_MESSAGES/orvane-pdf.mo"});
+    EXPECT_EQ(0, catalog.exit_code) << catalog.err;
+    EXPECT_NE(std::string::npos, catalog.out.find("msgstr \"" + plat::utf16_to_utf8(kOverwriteQuestion) + "\""))
+        << catalog.out;
 
     // And back: the hidden file and the album's photo.
     fs::rename(in / "veil/notes.txt", in / "veil/notes.original");

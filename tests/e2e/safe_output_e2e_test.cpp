@@ -158,8 +158,9 @@ TEST(ForeignFileAtTheResult, OnATerminalOnlyAYesReplacesIt) {
             SCOPED_TRACE(c.program);
             const std::string mine = "%PDF-1.7\nthe user's own export\n";
             ASSERT_TRUE(write_file(dir / c.output, mine));
-            const RunResult run = run_on_terminal({suite_program(c.program), dir / c.argument}, "[y/N]", answer.typed);
-            EXPECT_NE(run.err.find(std::string(c.caption) + ": " + dir / c.output + ": 既存のファイルに上書きしますか。 [y/N]"),
+            const RunResult run = run_on_terminal(in_locale({"LC_ALL=C.UTF-8"}, {suite_program(c.program), dir / c.argument}),
+                                                  "[y/N]", answer.typed);
+            EXPECT_NE(run.err.find(std::string(c.caption) + ": " + dir / c.output + ": Overwrite the existing file? [y/N]"),
                       std::string::npos)
                 << run.err;
             if (answer.replaced) {

@@ -146,3 +146,10 @@ RunResult run_on_terminal(const std::vector<std::string>& argv, const std::strin
     result.exit_code = wait_exit(pid);
     return result;
 }
+
+std::vector<std::string> in_locale(const std::vector<std::string>& settings, const std::vector<std::string>& argv) {
+    std::vector<std::string> out = {"/usr/bin/env", "-u", "LC_ALL", "-u", "LC_MESSAGES", "-u", "LANG", "-u", "LANGUAGE"};
+    out.insert(out.end(), settings.begin(), settings.end());
+    out.insert(out.end(), argv.begin(), argv.end());
+    return out;
+}

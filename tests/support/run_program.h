@@ -28,5 +28,10 @@ RunResult run_on_terminal(const std::vector<std::string>& argv, const std::strin
                           const std::string& input, const std::string& cwd = "",
                           const std::function<void()>& on_prompt = {});
 
+// `argv` run through env(1) with no locale variable of the caller's, only
+// `settings` ("LC_ALL=C.UTF-8", "LANG=ja_JP.UTF-8"): the Linux programs ask
+// their question in the language these choose. Linux only.
+std::vector<std::string> in_locale(const std::vector<std::string>& settings, const std::vector<std::string>& argv);
+
 // The error lines a program printed, one per failed argument.
 std::vector<std::string> error_lines(const RunResult& result);
