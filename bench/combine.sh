@@ -7,6 +7,8 @@
 #   combine, taking the document of 50 apart / cp -r of the 50 photos
 #   folio, the 50 photos in one run / cat of the 50 into one file
 #   veil, hiding 100 MB and 512 MB / cat of the file; restoring 100 MB / cat
+# then the peak memory of combine on 300 photos, taking the 50 apart and veil
+# hiding 512 MB (goal: under 8 MB).
 # Usage: bench/combine.sh [PAIRS]          (default 11; needs a build in build/)
 #        BENCH_BIN=DIR bench/combine.sh     times the programs in DIR instead
 set -euo pipefail
@@ -77,5 +79,15 @@ done
 pair "veil restoring 100 MB / cat" "wall<=1.15" \
   "$bin/veil $work/restore/secret_100.pdf" "rm -f $work/restore/secret_100.bin" \
   "cat $work/hide/secret_100.bin >$work/cat.bin" "rm -f $work/cat.bin"
+# Peak memory of each copy on the largest inputs: the blocks, not the bytes copied.
+peak() {  # peak LABEL PREPARE COMMAND...
+  local label=$1 prepare=$2
+  shift 2
+  python3 bench/paired.py single --record "$records" --log "$work/log.txt" --label "$label" --goal "peak<8" \
+    --prepare "$prepare" -- "$@"
+}
+peak "combine, folder of 300, peak memory" "rm -f $work/photos300.pdf" "$bin/combine" "$work/photos300"
+peak "combine, taking apart the 50, peak memory" "rm -rf $work/apart/album" "$bin/combine" "$work/apart/album.pdf"
+peak "veil, hiding 512 MB, peak memory" "rm -f $work/hide/secret_512.pdf" "$bin/veil" "$work/hide/secret_512.bin"
 echo
 python3 bench/paired.py table "$records"

@@ -60,6 +60,10 @@ SaveResult reader_save_stream(int object, const char16_t* path, const char16_t* 
             return SaveResult::failed;
         done += piece;
     }
+    // Reading the object's dictionary brought in the mapping's pages around it
+    // (a whole large page-cache folio at a time): given back, so that the
+    // resident size does not grow with the document.
+    plat::map_release(pdf_reader.view);
     if (!pdf_reader.view.intact()) return SaveResult::failed;
     // Without the user's word nothing that appeared at the name meanwhile is replaced.
     return plat::output_commit(out, replace, replace ? nullptr : made) ? SaveResult::written : SaveResult::failed;
