@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
+#include <type_traits>
 #include <vector>
 
 #include "limits.h"
@@ -119,9 +120,14 @@ bool build_huffman(const unsigned char* counts, const unsigned char* symbols, in
 
 // ---- The entropy-coded data.
 
+// As wide as the machine's registers: 64 bits, and 32 on the 32-bit Windows
+// build, where every 64-bit shift would cost several instructions.
+using BitBuffer = std::conditional_t<(sizeof(void*) >= 8), std::uint64_t, std::uint32_t>;
+constexpr int kBufferBits = static_cast<int>(sizeof(BitBuffer) * 8);
+
 struct Bits {
     Input* in = nullptr;
-    std::uint64_t buffer = 0;  // the next `count` bits, in the low bits
+    BitBuffer buffer = 0;  // the next `count` bits, in the low bits
     int count = 0;
     int padding = 0;           // zero bits appended after the data ended, at the low end
     bool ended = false;        // a marker or the end of the file was reached
@@ -150,7 +156,7 @@ struct Bits {
         return 0;
     }
     void fill() {
-        while (count <= 56) {
+        while (count <= kBufferBits - 8) {
             buffer = buffer << 8 | next_byte();
             count += 8;
         }
@@ -166,7 +172,7 @@ struct Bits {
     }
 
     int decode(const Huffman& table) {
-        if (count < 32) fill();
+        if (count < kBufferBits / 2) fill();  // at least a code's 16 bits, and more where there is room
         const unsigned entry = table.lookahead[peek(kLookaheadBits)];
         if (entry != 0) {
             count -= static_cast<int>(entry >> 8);
