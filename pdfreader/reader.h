@@ -11,6 +11,7 @@
 #include "pdfwriter/writer.h"
 #include "platform/interruption.h"
 #include "platform/platform.h"
+#include "platform/replace_question.h"
 
 // One page label, decoded, with its two terminating zero bytes: room for the
 // longest label the writer writes (a file name of 259 UTF-16 code units), or an
@@ -60,7 +61,7 @@ int reader_page_labels(int catalog, int page_count, PageLabel* labels);
 using OverwriteQuestion = bool (*)(const char16_t* path);
 // The question's caption and text, for the programs that ask it.
 constexpr char16_t kOverwriteCaption[] = u"復元";
-constexpr char16_t kOverwriteQuestion[] = u"既存のファイルに上書きしますか。";
+constexpr const char16_t* kOverwriteQuestion = plat::kReplaceQuestion;  // the suite's one question
 
 enum class SaveResult { failed, written, kept };
 // Writes the stream data of `object` to the file `path`, through a temporary

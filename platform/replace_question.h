@@ -4,8 +4,8 @@
 
 namespace plat {
 
-// The question's text: the suite's own, as its reader asks before restoring
-// over a file.
+// The question's text: the suite's one question, which its reader also asks
+// before restoring over a file.
 constexpr char16_t kReplaceQuestion[] = u"既存のファイルに上書きしますか。";
 
 // The caption the question is asked under: the program's report caption.
