@@ -228,9 +228,6 @@ std::size_t wide_to_ansi(const char16_t* text, char* out, std::size_t capacity) 
     }
 }
 
-// The very bytes every call here hands the kernel for the name.
-std::string file_name_bytes(const char16_t* name) { return native_path(name); }
-
 namespace {
 
 // One character of CP932 (one or two bytes) as its UTF-16 unit, or 0 when the

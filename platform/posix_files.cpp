@@ -210,6 +210,9 @@ bool file_remove(const char16_t* path) {
     return !native.empty() && unlink(native.c_str()) == 0;
 }
 
+// The very bytes every call here hands the system for the name.
+std::string file_name_bytes(const char16_t* name) { return native_path(name); }
+
 std::size_t name_room(const char16_t*) { return NAME_MAX; }  // a path as such has no limit here
 
 // ---- Path syntax -----------------------------------------------------------
