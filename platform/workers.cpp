@@ -1,6 +1,7 @@
 // Thumbnail workers: which job a worker takes next, how far production may run
 // ahead of consumption, and handing finished jobs to the caller in order. The
-// system calls are in workers_posix.cpp and workers_win32.cpp.
+// system calls are in workers_posix.cpp and workers_win32.cpp (the browser
+// build, workers_web.cpp, runs every job on the caller).
 #include "workers.h"
 
 #include <algorithm>

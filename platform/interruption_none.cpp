@@ -1,5 +1,6 @@
-// Windows: the programs have no console, and no signal ends them half-way that a
-// handler could clean up after, so there is nothing to record.
+// Windows and the browser: no signal ends a program half-way that a handler
+// could clean up after (Windows' programs have no console; the browser's page
+// drops the whole program at once), so there is nothing to record.
 #include "interruption.h"
 
 namespace plat {
