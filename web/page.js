@@ -368,6 +368,10 @@
   function finish({ crash }) {
     if (!current) return;
     if (crash) addFailure(current, `${texts.stopped}: ${crash}`);
+    if (answering !== null) {
+      answering = null;
+      dialog.close();
+    }
     if (!current.results.children.length && !current.failures.children.length) {
       const none = document.createElement('li');
       none.className = 'nothing';

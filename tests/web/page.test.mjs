@@ -150,7 +150,11 @@ describe('the page in chromium', { skip: missing }, () => {
   ];
   for (const { program, title, files, drop, look } of sameOutput) {
     it(`${program} on ${title || drop.join(', ')} gives the Linux build's documents`, async () => {
-      const options = look === 'progress' ? { whileRunning: () => screenshot(tab, 'in-progress') } : {};
+      const inProgress = async () => {
+        await tab.page.waitForSelector('.run[data-state="running"]', { timeout: 10000 }).catch(() => {});
+        await screenshot(tab, 'in-progress');
+      };
+      const options = look === 'progress' ? { whileRunning: inProgress } : {};
       const sides = await bothSides(tab, program, files, drop, options);
       assert.ok(sides.run.results.length > 0, 'at least one result');
       assertSameAsLinux(sides);
