@@ -12,7 +12,7 @@
 //                 {type: 'result', name, blob, folder}  folder: a zip of a new folder
 //                 {type: 'done', code} or {type: 'crash', reason}
 //
-// makeZip comes from zip.js, joined in front of this file.
+// makeZipParts comes from zip.js, joined in front of this file.
 
 'use strict';
 
@@ -72,7 +72,7 @@ async function run({ program, script, files, folders, args }) {
   const later = Module.whenMainDone ? Module.whenMainDone() : null;
   if (later) code = await later;
 
-  await deliverResults(FS, folders);
+  await deliverResults(Module, folders);
   self.postMessage({ type: 'progress', done: total, total });
   self.postMessage({ type: 'done', code });
 }
@@ -128,7 +128,8 @@ function makeFolders(FS, path) {
 
 // Every regular file under /files is something the program wrote. A folder
 // that was not there before (combine's restored photos) goes out as one zip.
-async function deliverResults(FS, folders) {
+async function deliverResults(Module, folders) {
+  const FS = Module.FS;
   const before = new Set([''].concat(folders.flatMap(ancestors)));
   const walk = (relative) => {
     const names = FS.readdir(FILES_ROOT + (relative ? '/' + relative : '')).filter((n) => n !== '.' && n !== '..');
@@ -141,17 +142,19 @@ async function deliverResults(FS, folders) {
         if (before.has(path)) walk(path);
         else deliverFolder(FS, path);
       } else if (FS.isFile(mode)) {
-        deliverFile(FS, path);
+        deliverFile(Module, path);
       }
     }
   };
   walk('');
 }
 
-function deliverFile(FS, path) {
-  const bytes = FS.readFile(FILES_ROOT + '/' + path);
-  FS.unlink(FILES_ROOT + '/' + path);
-  self.postMessage({ type: 'result', name: path, blob: new Blob([bytes]), folder: false });
+// The Blob is made from the pieces the program wrote, never joined into one
+// copy first (program_post.js).
+function deliverFile(Module, path) {
+  const blob = Module.fileBlob(FILES_ROOT + '/' + path);
+  Module.FS.unlink(FILES_ROOT + '/' + path);
+  self.postMessage({ type: 'result', name: path, blob, folder: false });
 }
 
 function deliverFolder(FS, path) {
@@ -172,7 +175,7 @@ function deliverFolder(FS, path) {
     }
   };
   gather(path);
-  self.postMessage({ type: 'result', name: path, blob: new Blob([makeZip(entries)]), folder: true });
+  self.postMessage({ type: 'result', name: path, blob: new Blob(makeZipParts(entries)), folder: true });
 }
 
 function ancestors(path) {

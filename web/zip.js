@@ -32,7 +32,7 @@ const ZIP_VERSION = 20; // 2.0: folders; stored entries need no more
 // entries: [{name: 'folder/a.jpg', data: Uint8Array}], or a name ending in '/'
 // with no data for a folder. Returns the zip as one Uint8Array, or throws
 // when the entries do not fit a zip without its 64-bit extension.
-function makeZip(entries) {
+function makeZipParts(entries) {
   const encoder = new TextEncoder();
   const parts = [];
   const central = [];
@@ -90,14 +90,19 @@ function makeZip(entries) {
   end.setUint32(16, offset, true);
   end.setUint16(20, 0, true);
 
-  const all = parts.concat(central, [new Uint8Array(end.buffer)]);
-  const out = new Uint8Array(offset + centralSize + 22);
+  return parts.concat(central, [new Uint8Array(end.buffer)]);
+}
+
+// The archive as one array (a Blob made from makeZipParts needs no such copy).
+function makeZip(entries) {
+  const parts = makeZipParts(entries);
+  const out = new Uint8Array(parts.reduce((sum, part) => sum + part.length, 0));
   let at = 0;
-  for (const part of all) {
+  for (const part of parts) {
     out.set(part, at);
     at += part.length;
   }
   return out;
 }
 
-if (typeof module !== 'undefined') module.exports = { makeZip, zipCrc32 };
+if (typeof module !== 'undefined') module.exports = { makeZip, makeZipParts, zipCrc32 };

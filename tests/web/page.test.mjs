@@ -200,8 +200,9 @@ describe('the page in chromium', { skip: missing }, () => {
     }
   });
 
-  // Restoring beside a file of the restored name asks; No keeps it, as the
-  // Linux build keeps it when nobody can be asked.
+  // Restoring beside a file of the restored name asks; No keeps it without a
+  // word, as the Linux build does when its user answers no (only a question
+  // nobody could answer is reported).
   const questions = [
     { answer: 'yes', language: 'en', caption: 'Restore', question: 'Overwrite the existing file?' },
     { answer: 'no', language: 'en', caption: 'Restore', question: 'Overwrite the existing file?' },
@@ -219,7 +220,6 @@ describe('the page in chromium', { skip: missing }, () => {
         const changed = Buffer.from('a newer version of the notes\n');
         writeFileSync(join(native.path, 'notes.md'), changed);
         layOut(web.path, { 'notes.pdf': { bytes: readFileSync(join(native.path, 'notes.pdf')) }, 'notes.md': { bytes: changed } });
-        const kept = runNative('veil', ['notes.pdf'], native.path);
 
         await chooseProgram(asking, 'veil');
         let shown;
@@ -245,8 +245,7 @@ describe('the page in chromium', { skip: missing }, () => {
           const downloads = await downloadResults(asking);
           assert.equal(downloads.get('notes.md').toString(), NOTES);
         } else {
-          assert.deepEqual(run.failures, kept.errorLines, 'the Linux build\'s line for a file kept');
-          assert.ok(kept.errorLines.length === 1 && kept.code === 1, 'the Linux build kept the file and said so');
+          assert.deepEqual(run.failures, [], 'a file kept by the user\'s answer is no failure');
           assert.deepEqual(run.results, []);
         }
       } finally {
