@@ -22,20 +22,7 @@ done
 
 # ---- The files, made once and kept in build/bench-cache/copies.
 cache=$root/build/bench-cache
-maker=$cache/make_photo
-mkdir -p "$cache/copies"
-if [ ! -x "$maker" ] || [ bench/make_photo.cpp -nt "$maker" ]; then
-  g++ -std=c++17 -O2 -I. bench/make_photo.cpp tests/support/jpeg_fixture.cpp tests/support/exif_fixture.cpp \
-      tests/support/files.cpp build/platform/libplatform.a -ljpeg -o "$maker"
-fi
-camera=$cache/copies/camera
-if [ ! -s "$camera/photo_300.jpg" ]; then
-  mkdir -p "$camera"
-  # Ten different pictures, each copied to 30 files of its own.
-  for i in $(seq 1 10); do "$maker" "$camera/seed_$i.jpg" 4000 3000 "$i" texture quality=90; done
-  for n in $(seq -w 1 300); do cp "$camera/seed_$(( (10#$n - 1) % 10 + 1 )).jpg" "$camera/photo_$n.jpg"; done
-  rm "$camera"/seed_*.jpg
-fi
+camera=$(bench/camera-photos)
 for size in 100 512; do
   [ -s "$cache/copies/secret_$size.bin" ] || head -c "$((size * 1000000))" /dev/urandom >"$cache/copies/secret_$size.bin"
 done

@@ -12,6 +12,7 @@ import { describe, it, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { readdirSync, statSync, writeFileSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
+import { randomBytes } from 'node:crypto';
 import {
   launchBrowser, servePage, fileUrl, openPage, chooseProgram, dropAndWait, pickAndWait,
   downloadResults, screenshot,
@@ -145,6 +146,9 @@ describe('the page in chromium', { skip: missing }, () => {
       files: { 'sales.txt': 'sales.txt', '売上.txt': { bytes: CHART } },
       drop: ['sales.txt', '売上.txt'],
     },
+    // A result of several MB is kept in the worker as the pieces written, and
+    // handed over without being joined: it must still come out whole.
+    { program: 'veil', title: 'a file of 3 MB', files: { 'large.bin': { bytes: randomBytes(3 << 20) } }, drop: ['large.bin'] },
     { program: 'combine', title: 'a folder of 50 photos', files: manyPhotos, drop: ['many'], look: 'progress' },
     { program: 'index', title: 'a folder of 50 photos', files: manyPhotos, drop: ['many'] },
   ];
