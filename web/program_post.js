@@ -7,41 +7,65 @@ Module["whenMainDone"] = function () {
   return Asyncify.currData ? Asyncify.whenDone() : null;
 };
 
-// The worker's memory keeps a file in one array and copies it whole each time
-// it grows (by an eighth once past 1 MB): a document of 900 MB would be copied
-// some forty times over and, while it grows, be held twice. A file that grows at
-// its end past 1 MB (every result of the suite) keeps the pieces written
-// instead, and becomes one array again only if something reads or rewrites it.
 (function () {
+  // ---- Results: kept as they were written, handed over as Blobs.
+  //
+  // MEMFS keeps a file in one array and copies it whole each time it grows (by
+  // an eighth once past 1 MB): a document of 900 MB would be copied some forty
+  // times over, and held twice while it grows. A file that grows at its end
+  // past 1 MB (every result of the suite) keeps the pieces written instead;
+  // in a worker, every 16 MB of pieces become a Blob, which the browser keeps
+  // outside the worker, so that a document is held once, not once in the
+  // worker and again in the Blob the page downloads. Such a file becomes one
+  // array again only if something reads or rewrites it.
   var piecesFrom = 1 << 20;
-  // The root folder was made when the module was set up, and with it MEMFS's
-  // table of a file's operations, copied from MEMFS.stream_ops: both change.
-  var tables = [MEMFS.stream_ops];
-  if (MEMFS.ops_table) tables.push(MEMFS.ops_table.file.stream);
-  var ops = {};
+  var sealEvery = 16 << 20;
+  var canSeal = typeof FileReaderSync === "function" && typeof Blob === "function";
 
   function whole(node) {
     if (!node.pieces) return;
     var contents = new Uint8Array(node.usedBytes);
     var at = 0;
-    for (var i = 0; i < node.pieces.length; i++) {
-      contents.set(node.pieces[i], at);
-      at += node.pieces[i].length;
-    }
-    node.pieces = null;
+    var reader = node.sealed.length ? new FileReaderSync() : null;
+    node.sealed.forEach(function (blob) {
+      contents.set(new Uint8Array(reader.readAsArrayBuffer(blob)), at);
+      at += blob.size;
+    });
+    node.pieces.forEach(function (piece) {
+      contents.set(piece, at);
+      at += piece.length;
+    });
+    node.pieces = node.sealed = null;
     node.contents = contents;
   }
 
+  function append(node, bytes) {
+    if (!node.pieces) {
+      node.pieces = [node.contents.subarray(0, node.usedBytes)];
+      node.piecesBytes = node.usedBytes;
+      node.sealed = [];
+      node.contents = null;
+    }
+    node.pieces.push(bytes);
+    node.piecesBytes += bytes.length;
+    node.usedBytes += bytes.length;
+    if (canSeal && node.piecesBytes >= sealEvery) {
+      node.sealed.push(new Blob(node.pieces));
+      node.pieces = [];
+      node.piecesBytes = 0;
+    }
+  }
+
+  // The root folder was made when the module was set up, and with it MEMFS's
+  // table of a file's operations, copied from MEMFS.stream_ops: both change.
+  var tables = [MEMFS.stream_ops];
+  if (MEMFS.ops_table) tables.push(MEMFS.ops_table.file.stream);
+  var ops = {};
   var write = MEMFS.stream_ops.write;
   ops.write = function (stream, buffer, offset, length, position, canOwn) {
     var node = stream.node;
     if (length > 0 && position === node.usedBytes && buffer.subarray && (node.pieces || node.usedBytes >= piecesFrom)) {
-      if (!node.pieces) {
-        node.pieces = [node.contents.subarray(0, node.usedBytes)];
-        node.contents = null;
-      }
-      node.pieces.push(buffer.slice(offset, offset + length));
-      node.usedBytes += length;
+      append(node, buffer.slice(offset, offset + length));
       node.timestamp = Date.now();
       return length;
     }
@@ -67,10 +91,20 @@ Module["whenMainDone"] = function () {
     };
   });
 
-  // The user's files are read where the browser keeps them, and each read
-  // costs a trip there: a small read stays small (a photo's header), and a read
-  // that goes on where the last one ended brings in the next 16 MB at once.
-  // One window ahead is kept, whichever file it belongs to.
+  // A file the program wrote, as a Blob for the page: made of its Blobs and
+  // pieces, never joined into one array first.
+  Module["fileBlob"] = function (path, type) {
+    var node = FS.lookupPath(path, { follow: true }).node;
+    var parts = node.pieces ? node.sealed.concat(node.pieces) : [MEMFS.getFileDataAsTypedArray(node)];
+    return new Blob(parts, { type: type || "application/octet-stream" });
+  };
+
+  // ---- The user's files, read where the browser keeps them.
+  //
+  // Each read is a trip to the browser, and its cost is in the trip as much as
+  // in the bytes: a small read stays small (a photo's header), and a large one,
+  // or one that runs on past the last window, brings in the next 16 MB at once.
+  // One window is kept, whichever file it belongs to.
   var workerfs = FS.filesystems.WORKERFS.stream_ops;
   var smallRead = 64 << 10;
   var aheadSize = 16 << 20;
@@ -78,26 +112,18 @@ Module["whenMainDone"] = function () {
   workerfs.read = function (stream, buffer, offset, length, position) {
     var node = stream.node;
     if (position >= node.size) return 0;
-    var inWindow = ahead && ahead.node === node && position >= ahead.from && position < ahead.to;
-    if (!inWindow) {
-      var goesOn = ahead && ahead.node === node && position === ahead.to;
-      var to = Math.min(node.size, position + Math.max(length, goesOn ? aheadSize : smallRead));
+    var inside = ahead && ahead.node === node && position >= ahead.from && position <= ahead.to;
+    if (!inside || position === ahead.to || (position + length > ahead.to && ahead.to < node.size)) {
+      var want = inside || length > smallRead ? aheadSize : smallRead;
+      var to = Math.min(node.size, position + Math.max(length, want));
       ahead = null;  // the old window goes before the new one comes
       var bytes = new FileReaderSync().readAsArrayBuffer(node.contents.slice(position, to));
-      ahead = { node: node, from: position, to: position + bytes.byteLength, bytes: new Uint8Array(bytes) };
       if (bytes.byteLength === 0) return 0;
+      ahead = { node: node, from: position, to: position + bytes.byteLength, bytes: new Uint8Array(bytes) };
     }
     var at = position - ahead.from;
     var got = Math.min(length, ahead.to - position);
     buffer.set(ahead.bytes.subarray(at, at + got), offset);
     return got;
-  };
-
-  // A file the program wrote, as a Blob for the page: made from the pieces
-  // themselves, without joining them first.
-  Module["fileBlob"] = function (path, type) {
-    var node = FS.lookupPath(path, { follow: true }).node;
-    var parts = node.pieces ? node.pieces : [MEMFS.getFileDataAsTypedArray(node)];
-    return new Blob(parts, { type: type || "application/octet-stream" });
   };
 })();

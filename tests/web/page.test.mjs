@@ -146,9 +146,10 @@ describe('the page in chromium', { skip: missing }, () => {
       files: { 'sales.txt': 'sales.txt', '売上.txt': { bytes: CHART } },
       drop: ['sales.txt', '売上.txt'],
     },
-    // A result of several MB is kept in the worker as the pieces written, and
-    // handed over without being joined: it must still come out whole.
-    { program: 'veil', title: 'a file of 3 MB', files: { 'large.bin': { bytes: randomBytes(3 << 20) } }, drop: ['large.bin'] },
+    // A result of more than 16 MB is kept in the worker as the pieces written,
+    // each 16 MB of them made a Blob, and handed over without being joined: it
+    // must still come out whole.
+    { program: 'veil', title: 'a file of 20 MB', files: { 'large.bin': { bytes: randomBytes(20 << 20) } }, drop: ['large.bin'] },
     { program: 'combine', title: 'a folder of 50 photos', files: manyPhotos, drop: ['many'], look: 'progress' },
     { program: 'index', title: 'a folder of 50 photos', files: manyPhotos, drop: ['many'] },
   ];
