@@ -89,7 +89,7 @@ export function smallPhoto(width, height, [r, g, b]) {
 
 // Text in Shift-JIS (the code page circle reads charts in), through iconv.
 export function shiftJis(text) {
-  const run = spawnSync('iconv', ['-f', 'UTF-8', '-t', 'SHIFT_JIS'], { input: Buffer.from(text, 'utf8') });
+  const run = spawnSync('iconv', ['-f', 'UTF-8', '-t', 'CP932'], { input: Buffer.from(text, 'utf8') });
   if (run.status !== 0) throw new Error(`iconv failed: ${run.stderr}`);
   return run.stdout;
 }

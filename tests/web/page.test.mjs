@@ -28,7 +28,9 @@ const missing = !WEB_PAGE || !LINUX_BIN
   : false;
 
 const NOTES = 'Plans for the trip\n東京、京都\n'.repeat(20);
-const CHART = shiftJis('売上 2026年\n東日本\n45\n西日本\n35\n海外\n20\n');
+// Characters where CP932 and plain Shift-JIS differ (①, ～, 纊) come out as
+// the Linux build reads them.
+const CHART = shiftJis('売上 2026年～\n①東日本\n45\n西日本\n35\n海外・纊\n20\n');
 const MANY = 50;
 // Made when a case runs: cjpeg is called fifty times.
 const manyPhotos = () =>
