@@ -13,17 +13,60 @@ Module["whenMainDone"] = function () {
   // MEMFS keeps a file in one array and copies it whole each time it grows (by
   // an eighth once past 1 MB): a document of 900 MB would be copied some forty
   // times over, and held twice while it grows. A file that grows at its end
-  // past 1 MB (every result of the suite) keeps the pieces written instead;
-  // in a worker, every 16 MB of pieces become a Blob, which the browser keeps
-  // outside the worker, so that a document is held once, not once in the
+  // past 1 MB (every result of the suite) keeps what is written as it comes
+  // instead; in a worker, every 16 MB of it become a Blob, which the browser
+  // keeps outside the worker, so that a document is held once, not once in the
   // worker and again in the Blob the page downloads. Such a file becomes one
   // array again only if something reads or rewrites it.
   var piecesFrom = 1 << 20;
   var sealEvery = 16 << 20;
   var canSeal = typeof FileReaderSync === "function" && typeof Blob === "function";
 
+  // In a worker, what was written goes into one reused 16 MB array, made a
+  // Blob each time it is full; elsewhere (node) each write is kept as a piece.
+  function startPieces(node) {
+    var head = node.contents.subarray(0, node.usedBytes);
+    node.contents = null;
+    node.sealed = [];
+    node.pieces = [];
+    if (canSeal) {
+      node.sealed.push(new Blob([head]));
+      node.staging = new Uint8Array(sealEvery);
+      node.staged = 0;
+    } else {
+      node.pieces.push(head);
+    }
+  }
+
+  function seal(node) {
+    if (!node.staged) return;
+    node.sealed.push(new Blob([node.staging.subarray(0, node.staged)]));
+    node.staged = 0;
+  }
+
+  function append(node, bytes) {
+    if (!node.sealed) startPieces(node);
+    if (!canSeal) {
+      node.pieces.push(bytes.slice());
+    } else {
+      if (node.staged + bytes.length > sealEvery) seal(node);
+      if (bytes.length > sealEvery) {
+        node.sealed.push(new Blob([bytes]));
+      } else {
+        node.staging.set(bytes, node.staged);
+        node.staged += bytes.length;
+      }
+    }
+    node.usedBytes += bytes.length;
+  }
+
+  // What was written after the last Blob.
+  function unsealed(node) {
+    return canSeal ? [node.staging.subarray(0, node.staged)] : node.pieces;
+  }
+
   function whole(node) {
-    if (!node.pieces) return;
+    if (!node.sealed) return;
     var contents = new Uint8Array(node.usedBytes);
     var at = 0;
     var reader = node.sealed.length ? new FileReaderSync() : null;
@@ -31,29 +74,12 @@ Module["whenMainDone"] = function () {
       contents.set(new Uint8Array(reader.readAsArrayBuffer(blob)), at);
       at += blob.size;
     });
-    node.pieces.forEach(function (piece) {
+    unsealed(node).forEach(function (piece) {
       contents.set(piece, at);
       at += piece.length;
     });
-    node.pieces = node.sealed = null;
+    node.sealed = node.pieces = node.staging = null;
     node.contents = contents;
-  }
-
-  function append(node, bytes) {
-    if (!node.pieces) {
-      node.pieces = [node.contents.subarray(0, node.usedBytes)];
-      node.piecesBytes = node.usedBytes;
-      node.sealed = [];
-      node.contents = null;
-    }
-    node.pieces.push(bytes);
-    node.piecesBytes += bytes.length;
-    node.usedBytes += bytes.length;
-    if (canSeal && node.piecesBytes >= sealEvery) {
-      node.sealed.push(new Blob(node.pieces));
-      node.pieces = [];
-      node.piecesBytes = 0;
-    }
   }
 
   // The root folder was made when the module was set up, and with it MEMFS's
@@ -64,8 +90,8 @@ Module["whenMainDone"] = function () {
   var write = MEMFS.stream_ops.write;
   ops.write = function (stream, buffer, offset, length, position, canOwn) {
     var node = stream.node;
-    if (length > 0 && position === node.usedBytes && buffer.subarray && (node.pieces || node.usedBytes >= piecesFrom)) {
-      append(node, buffer.slice(offset, offset + length));
+    if (length > 0 && position === node.usedBytes && buffer.subarray && (node.sealed || node.usedBytes >= piecesFrom)) {
+      append(node, buffer.subarray(offset, offset + length));
       node.timestamp = Date.now();
       return length;
     }
@@ -95,7 +121,7 @@ Module["whenMainDone"] = function () {
   // pieces, never joined into one array first.
   Module["fileBlob"] = function (path, type) {
     var node = FS.lookupPath(path, { follow: true }).node;
-    var parts = node.pieces ? node.sealed.concat(node.pieces) : [MEMFS.getFileDataAsTypedArray(node)];
+    var parts = node.sealed ? node.sealed.concat(unsealed(node)) : [MEMFS.getFileDataAsTypedArray(node)];
     return new Blob(parts, { type: type || "application/octet-stream" });
   };
 
