@@ -58,7 +58,7 @@ export async function openPage(browser, url, { language } = {}) {
   }
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
-  const tab = { page, errors, network: [], loaded: false, downloads: new Map() };
+  const tab = { page, errors, network: [], loaded: false };
   page.on('request', (request) => {
     const address = request.url();
     if (tab.loaded && !/^(blob|data):/.test(address)) tab.network.push(address);
@@ -66,25 +66,28 @@ export async function openPage(browser, url, { language } = {}) {
   await page.goto(url, { waitUntil: 'load' });
   tab.loaded = true;
 
-  // Downloads go to a folder of the tab's own, each saved under its id.
-  tab.downloadDir = mkdtempSync(join(tmpdir(), 'orvane-web-downloads-'));
-  const cdp = await browser.target().createCDPSession();
-  await cdp.send('Browser.setDownloadBehavior', {
-    behavior: 'allowAndName',
-    downloadPath: tab.downloadDir,
-    eventsEnabled: true,
-  });
-  cdp.on('Browser.downloadWillBegin', (event) => {
-    tab.downloads.set(event.guid, { name: event.suggestedFilename, state: 'started' });
-  });
-  cdp.on('Browser.downloadProgress', (event) => {
-    const download = tab.downloads.get(event.guid);
-    if (download) download.state = event.state;
-  });
+  // Downloads go to the browser's one folder, each saved under its id. Where
+  // they go is the browser's setting, made once through a session that stays
+  // open as long as the browser (closing it would undo the setting).
+  if (!browser.saved) {
+    const folder = mkdtempSync(join(tmpdir(), 'orvane-web-downloads-'));
+    const downloads = new Map();
+    const session = await browser.target().createCDPSession();
+    await session.send('Browser.setDownloadBehavior', { behavior: 'allowAndName', downloadPath: folder, eventsEnabled: true });
+    session.on('Browser.downloadWillBegin', (event) => {
+      downloads.set(event.guid, { name: event.suggestedFilename, state: 'started' });
+    });
+    session.on('Browser.downloadProgress', (event) => {
+      const download = downloads.get(event.guid);
+      if (download) download.state = event.state;
+    });
+    browser.once('disconnected', () => rmSync(folder, { recursive: true, force: true }));
+    browser.saved = { folder, downloads };
+  }
+  tab.downloadDir = browser.saved.folder;
+  tab.downloads = browser.saved.downloads;
   tab.close = async () => {
     await page.close();
-    await cdp.detach();
-    rmSync(tab.downloadDir, { recursive: true, force: true });
   };
   return tab;
 }

@@ -266,6 +266,52 @@ describe('the page in chromium', { skip: missing }, () => {
     });
   }
 
+  // A result whose name a file the suite did not write already has: any
+  // program asks first, under its own caption; Yes gives the Linux build's
+  // document, No keeps the file and reports the photo with the Linux build's
+  // line for a file kept.
+  for (const answer of ['yes', 'no']) {
+    it(`folio asks before replacing a file it did not write, answered ${answer}`, async () => {
+      const native = tempFolder('replace');
+      const web = tempFolder('replace-page');
+      try {
+        layOut(native.path, { 'colour.jpg': 'colour.jpg' });
+        assert.equal(runNative('folio', ['colour.jpg'], native.path).code, 0);
+        layOut(web.path, { 'colour.jpg': 'colour.jpg', 'colour.pdf': { bytes: Buffer.from('the user\'s own notes\n') } });
+        await chooseProgram(tab, 'folio');
+        let shown;
+        const run = await dropAndWait(tab, [join(web.path, 'colour.jpg'), join(web.path, 'colour.pdf')], {
+          whileRunning: async () => {
+            await tab.page.waitForSelector('#question[open]', { timeout: 60000 });
+            shown = await tab.page.evaluate(() => ({
+              caption: document.getElementById('question-caption').textContent,
+              name: document.getElementById('question-name').textContent,
+              question: document.getElementById('question-text').textContent,
+            }));
+            await tab.page.click(answer === 'yes' ? '#answer-yes' : '#answer-no');
+          },
+        });
+        assert.deepEqual(shown, { caption: 'Folio Error', name: 'colour.pdf', question: 'Overwrite the existing file?' });
+        if (answer === 'yes') {
+          assert.deepEqual(run.failures, []);
+          assert.deepEqual(run.results.map((result) => result.path), ['colour.pdf']);
+          const downloads = await downloadResults(tab);
+          const [want, got] = [withoutDates(readFileSync(join(native.path, 'colour.pdf'))), withoutDates(downloads.get('colour.pdf'))];
+          assert.ok(want === got, firstDifference(want, got));
+        } else {
+          layOut(native.path, { 'colour.pdf': { bytes: Buffer.from('the user\'s own notes\n') } });
+          const kept = runNative('folio', ['colour.jpg'], native.path);
+          assert.equal(kept.errorLines.length, 1, 'the Linux build kept the file and said so');
+          assert.deepEqual(run.failures, kept.errorLines);
+          assert.deepEqual(run.results, []);
+        }
+      } finally {
+        native.remove();
+        web.remove();
+      }
+    });
+  }
+
   it('makes no request after it has loaded', async () => {
     const requestsBefore = server.requests.length;
     const fresh = await openPage(browser, server.url);
