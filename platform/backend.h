@@ -7,8 +7,10 @@
 
 namespace plat {
 
-// Called by each backend's show_error: a reported argument makes the exit code 1.
-void count_report();
+// Called by each backend's show_error: counts the report (a reported argument
+// makes the exit code 1) and gives its text, `text` and the reason noted for it
+// after `separator` (the reason alone when there is no text), clearing the reason.
+std::u16string take_report(const char16_t* text, const char16_t* separator);
 
 // Whether the last component of `path` (separators at the end aside) is "." or "..".
 bool ends_in_dot_component(const std::u16string& path);

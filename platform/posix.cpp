@@ -21,7 +21,6 @@
 #include "backend.h"
 #include "posix_files.h"
 #include "platform.h"
-#include "reasons.h"
 #include "shift_jis.h"
 
 namespace plat {
@@ -271,11 +270,7 @@ std::size_t ansi_to_wide(const char* bytes, std::size_t size, char16_t* out, std
 // ---- The user ----------------------------------------------------------------
 
 void show_error(const char16_t* caption, const char16_t* text) {
-    count_report();
-    std::u16string message = text;
-    // No argument to name (memory ran out before the first): the reason alone.
-    if (const char16_t* reason = noted_reason_text()) message += (message.empty() ? u"" : u": ") + std::u16string(reason);
-    clear_reason();
+    const std::u16string message = take_report(text, u": ");
     std::fprintf(stderr, "%s: %s\n", utf16_to_utf8(caption).c_str(), utf16_to_utf8(message).c_str());
     std::fflush(stderr);
     if (started_from_desktop()) desktop_error_box(caption, message);

@@ -8,7 +8,14 @@ namespace {
 int reports = 0;
 }  // namespace
 
-void count_report() { ++reports; }
+std::u16string take_report(const char16_t* text, const char16_t* separator) {
+    ++reports;
+    std::u16string message = text;
+    // No argument to name (memory ran out before the first): the reason alone.
+    if (const char16_t* reason = noted_reason_text()) message += (message.empty() ? u"" : separator) + std::u16string(reason);
+    clear_reason();
+    return message;
+}
 
 int exit_code() { return reports > 0 ? 1 : 0; }
 

@@ -20,7 +20,6 @@
 #include "backend.h"
 #include "platform.h"
 #include "posix_files.h"
-#include "reasons.h"
 
 namespace plat {
 
@@ -122,12 +121,8 @@ bool map_file(File& file, std::size_t size, MappedView& view) {
 // ---- The user ----------------------------------------------------------------
 
 void show_error(const char16_t* caption, const char16_t* text) {
-    count_report();
-    std::u16string message = text;
-    if (const char16_t* reason = noted_reason_text()) message += (message.empty() ? u"" : u": ") + std::u16string(reason);
-    clear_reason();
+    const std::string message_bytes = utf16_to_utf8(take_report(text, u": "));
     const std::string caption_bytes = utf16_to_utf8(caption);
-    const std::string message_bytes = utf16_to_utf8(message);
     std::fprintf(stderr, "%s: %s\n", caption_bytes.c_str(), message_bytes.c_str());
     std::fflush(stderr);
     page_report(caption_bytes.c_str(), message_bytes.c_str());

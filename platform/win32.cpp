@@ -426,11 +426,7 @@ std::size_t ansi_to_wide(const char* bytes, std::size_t size, char16_t* out, std
 // ---- The user ----------------------------------------------------------------
 
 void show_error(const char16_t* caption, const char16_t* text) {
-    count_report();
-    std::u16string message = text;
-    // No argument to name (memory ran out before the first): the reason alone.
-    if (const char16_t* reason = noted_reason_text()) message += (message.empty() ? u"" : u"\n") + std::u16string(reason);
-    clear_reason();
+    const std::u16string message = take_report(text, u"\n");
     MessageBoxW(nullptr, reinterpret_cast<const wchar_t*>(message.c_str()), reinterpret_cast<const wchar_t*>(caption),
                 MB_OK);
 }
