@@ -119,10 +119,10 @@ Module["whenMainDone"] = function () {
 
   // A file the program wrote, as a Blob for the page: made of its Blobs and
   // pieces, never joined into one array first.
-  Module["fileBlob"] = function (path, type) {
+  Module["fileBlob"] = function (path) {
     var node = FS.lookupPath(path, { follow: true }).node;
     var parts = node.sealed ? node.sealed.concat(unsealed(node)) : [MEMFS.getFileDataAsTypedArray(node)];
-    return new Blob(parts, { type: type || "application/octet-stream" });
+    return new Blob(parts);
   };
 
   // ---- The user's files, read where the browser keeps them.
@@ -138,9 +138,11 @@ Module["whenMainDone"] = function () {
   workerfs.read = function (stream, buffer, offset, length, position) {
     var node = stream.node;
     if (position >= node.size) return 0;
-    var inside = ahead && ahead.node === node && position >= ahead.from && position <= ahead.to;
-    if (!inside || position === ahead.to || (position + length > ahead.to && ahead.to < node.size)) {
-      var want = inside || length > smallRead ? aheadSize : smallRead;
+    // Within this file's window, or where it ends: the read goes on from it.
+    var goesOn = ahead && ahead.node === node && position >= ahead.from && position <= ahead.to;
+    var served = goesOn && position < ahead.to && (position + length <= ahead.to || ahead.to === node.size);
+    if (!served) {
+      var want = goesOn || length > smallRead ? aheadSize : smallRead;
       var to = Math.min(node.size, position + Math.max(length, want));
       ahead = null;  // the old window goes before the new one comes
       var bytes = new FileReaderSync().readAsArrayBuffer(node.contents.slice(position, to));

@@ -30,7 +30,8 @@ const ZIP_FLAG_UTF8 = 1 << 11;
 const ZIP_VERSION = 20; // 2.0: folders; stored entries need no more
 
 // entries: [{name: 'folder/a.jpg', data: Uint8Array}], or a name ending in '/'
-// with no data for a folder. Returns the zip as one Uint8Array, or throws
+// with no data for a folder. Returns the zip as its parts in order (Uint8Arrays
+// to make one Blob of, the files' data among them, not copied), or throws
 // when the entries do not fit a zip without its 64-bit extension.
 function makeZipParts(entries) {
   const encoder = new TextEncoder();
@@ -93,16 +94,4 @@ function makeZipParts(entries) {
   return parts.concat(central, [new Uint8Array(end.buffer)]);
 }
 
-// The archive as one array (a Blob made from makeZipParts needs no such copy).
-function makeZip(entries) {
-  const parts = makeZipParts(entries);
-  const out = new Uint8Array(parts.reduce((sum, part) => sum + part.length, 0));
-  let at = 0;
-  for (const part of parts) {
-    out.set(part, at);
-    at += part.length;
-  }
-  return out;
-}
-
-if (typeof module !== 'undefined') module.exports = { makeZip, makeZipParts, zipCrc32 };
+if (typeof module !== 'undefined') module.exports = { makeZipParts, zipCrc32 };

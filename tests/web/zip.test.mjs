@@ -11,7 +11,9 @@ import { createRequire } from 'node:module';
 import { tempFolder, unzipEntries } from './native.mjs';
 
 const require = createRequire(import.meta.url);
-const { makeZip, zipCrc32 } = require('../../web/zip.js');
+const { makeZipParts, zipCrc32 } = require('../../web/zip.js');
+// The archive as one array, as the Blob the page makes of its parts holds it.
+const makeZip = (entries) => Buffer.concat(makeZipParts(entries));
 
 const bytesOf = (text) => new TextEncoder().encode(text);
 const everyByte = Uint8Array.from({ length: 256 * 3 }, (_, i) => (i * 7) & 0xff);
