@@ -74,6 +74,17 @@ async function bothSides(tab, program, files, drop, options = {}) {
   }
 }
 
+// What the question dialog shows once it is open, and which button has the focus.
+async function openQuestion(tab) {
+  await tab.page.waitForSelector('#question[open]', { timeout: 60000 });
+  return tab.page.evaluate(() => ({
+    caption: document.getElementById('question-caption').textContent,
+    name: document.getElementById('question-name').textContent,
+    question: document.getElementById('question-text').textContent,
+    focused: document.activeElement && document.activeElement.id,
+  }));
+}
+
 // The page's results are the Linux program's, and so are its failures.
 function assertSameAsLinux({ linux, linuxFiles, run, downloads }) {
   assert.deepEqual(run.failures, linux.errorLines, 'the failures shown are the Linux build\'s lines');
@@ -232,13 +243,7 @@ describe('the page in chromium', { skip: missing }, () => {
         let shown;
         const run = await dropAndWait(asking, [join(web.path, 'notes.pdf'), join(web.path, 'notes.md')], {
           whileRunning: async () => {
-            await asking.page.waitForSelector('#question[open]', { timeout: 60000 });
-            shown = await asking.page.evaluate(() => ({
-              caption: document.getElementById('question-caption').textContent,
-              name: document.getElementById('question-name').textContent,
-              question: document.getElementById('question-text').textContent,
-              focused: document.activeElement && document.activeElement.id,
-            }));
+            shown = await openQuestion(asking);
             await screenshot(asking, `question-${language}`);
             if (answer === 'yes') await asking.page.click('#answer-yes');
             else if (answer === 'no') await asking.page.click('#answer-no');
@@ -282,16 +287,11 @@ describe('the page in chromium', { skip: missing }, () => {
         let shown;
         const run = await dropAndWait(tab, [join(web.path, 'colour.jpg'), join(web.path, 'colour.pdf')], {
           whileRunning: async () => {
-            await tab.page.waitForSelector('#question[open]', { timeout: 60000 });
-            shown = await tab.page.evaluate(() => ({
-              caption: document.getElementById('question-caption').textContent,
-              name: document.getElementById('question-name').textContent,
-              question: document.getElementById('question-text').textContent,
-            }));
+            shown = await openQuestion(tab);
             await tab.page.click(answer === 'yes' ? '#answer-yes' : '#answer-no');
           },
         });
-        assert.deepEqual(shown, { caption: 'Folio Error', name: 'colour.pdf', question: 'Overwrite the existing file?' });
+        assert.deepEqual(shown, { caption: 'Folio Error', name: 'colour.pdf', question: 'Overwrite the existing file?', focused: 'answer-no' });
         if (answer === 'yes') {
           assert.deepEqual(run.failures, []);
           assert.deepEqual(run.results.map((result) => result.path), ['colour.pdf']);
