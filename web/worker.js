@@ -69,36 +69,30 @@ async function run({ program, script, files, folders, args }) {
   mountFiles(FS, files, folders);
 
   let code = Module.callMain(args);
-  const later = Module.whenMainDone ? Module.whenMainDone() : null;
+  const later = Module.whenMainDone();
   if (later) code = await later;
 
-  await deliverResults(Module, folders);
-  self.postMessage({ type: 'progress', done: total, total });
+  deliverResults(Module, folders);
   self.postMessage({ type: 'done', code });
 }
 
 // The progress bar counts the bytes read from the user's files. A program
 // may read a file twice (a header first), so the count stops short of the
 // end until the run is over.
+// Each run's Module has a file system of its own, so its read is wrapped once.
 function countReads(FS, total) {
   const ops = FS.filesystems.WORKERFS.stream_ops;
-  if (!ops.orvaneCounted) {
-    const read = ops.read;
-    ops.read = function (stream, buffer, offset, length, position) {
-      const got = read.call(this, stream, buffer, offset, length, position);
-      if (self.orvaneReadCounter) self.orvaneReadCounter(got);
-      return got;
-    };
-    ops.orvaneCounted = true;
-  }
+  const read = ops.read;
   let done = 0;
   let shown = 0;
-  self.orvaneReadCounter = (bytes) => {
-    done += bytes;
+  ops.read = function (stream, buffer, offset, length, position) {
+    const got = read.call(this, stream, buffer, offset, length, position);
+    done += got;
     if (done - shown >= PROGRESS_EVERY_BYTES) {
       shown = done;
       self.postMessage({ type: 'progress', done: Math.min(done, total * 0.99), total });
     }
+    return got;
   };
 }
 
@@ -128,7 +122,7 @@ function makeFolders(FS, path) {
 
 // Every regular file under /files is something the program wrote. A folder
 // that was not there before (combine's restored photos) goes out as one zip.
-async function deliverResults(Module, folders) {
+function deliverResults(Module, folders) {
   const FS = Module.FS;
   const before = new Set([''].concat(folders.flatMap(ancestors)));
   const walk = (relative) => {
