@@ -2,14 +2,14 @@
 
 #include <cstdio>
 
-#include "pdfwriter/exif.h"
 #include "pdfwriter/image_placement.h"
-#include "pdfwriter/jpeg_header.h"
 #include "pdfwriter/jpeg_image.h"
 #include "pdfwriter/limits.h"
 #include "pdfwriter/photo_folder.h"
 #include "pdfwriter/skeleton.h"
 #include "pdfwriter/writer.h"
+#include "photo/exif.h"
+#include "photo/jpeg_header.h"
 #include "platform/path.h"
 #include "platform/platform.h"
 

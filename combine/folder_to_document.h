@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "pdfwriter/icc.h"
 #include "pdfwriter/photo_folder.h"
 #include "pdfwriter/photo_profiles.h"
+#include "photo/icc.h"
 
 // Nonzero when the document was written completely. The folder becomes the
 // current directory and stays so. Photos that are there but cannot be taken

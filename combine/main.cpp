@@ -5,9 +5,9 @@
 
 #include "arguments.h"
 #include "folder_to_document.h"
-#include "pdfwriter/existing_output.h"
 #include "pdfreader/reader.h"
-#include "pdfwriter/icc.h"
+#include "pdfwriter/existing_output.h"
+#include "photo/icc.h"
 #include "platform/interruption.h"
 #include "platform/out_of_memory.h"
 #include "platform/path.h"

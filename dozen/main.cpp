@@ -5,7 +5,7 @@
 
 #include "make_sheet.h"
 #include "pdfwriter/existing_output.h"
-#include "pdfwriter/icc.h"
+#include "photo/icc.h"
 #include "platform/out_of_memory.h"
 #include "platform/path.h"
 #include "platform/platform.h"

@@ -1,11 +1,11 @@
 #include "make_sheet.h"
 
-#include "pdfwriter/icc.h"
 #include "pdfwriter/image_placement.h"
-#include "pdfwriter/jpeg_header.h"
 #include "pdfwriter/jpeg_image.h"
 #include "pdfwriter/skeleton.h"
 #include "pdfwriter/writer.h"
+#include "photo/icc.h"
+#include "photo/jpeg_header.h"
 #include "platform/path.h"
 #include "platform/reasons.h"
 #include "sheet_layout.h"

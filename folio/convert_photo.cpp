@@ -1,12 +1,13 @@
 #include "convert_photo.h"
 
-#include "pdfwriter/icc.h"
 #include "pdfwriter/image_placement.h"
-#include "pdfwriter/jpeg_header.h"
 #include "pdfwriter/jpeg_image.h"
 #include "pdfwriter/limits.h"
+#include "pdfwriter/page_size.h"
 #include "pdfwriter/skeleton.h"
 #include "pdfwriter/writer.h"
+#include "photo/icc.h"
+#include "photo/jpeg_header.h"
 #include "platform/path.h"
 #include "platform/reasons.h"
 
@@ -30,8 +31,10 @@ int convert_photo(const char16_t* output_path, const char16_t* photo_path, const
 
     const unsigned char* profile = embedded.get() != nullptr ? embedded.get() : slots_match(slots, info.components);
 
+    double page_width = 0, page_height = 0;
+    photo_page_size(info, &page_width, &page_height);
     PageEntry page;
-    if (!make_page(&page, info.page_width, info.page_height, title)) return 0;
+    if (!make_page(&page, page_width, page_height, title)) return 0;
     PdfDocumentSpec spec = one_page_document(photo_path, output_path, &page, profile, 0, 1);
     if (!pdf_begin_document(&spec)) return 0;
     embedded.reset();  // the document holds its copy now

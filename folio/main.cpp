@@ -6,8 +6,8 @@
 
 #include "convert_photo.h"
 #include "pdfwriter/existing_output.h"
-#include "pdfwriter/icc.h"
-#include "pdfwriter/jpeg_header.h"
+#include "photo/icc.h"
+#include "photo/jpeg_header.h"
 #include "platform/out_of_memory.h"
 #include "platform/path.h"
 #include "platform/platform.h"

@@ -2,7 +2,7 @@
 // photographs. The slots own their profiles and release them at the end.
 #pragma once
 
-#include "pdfwriter/icc.h"
+#include "photo/icc.h"
 
 struct ProfileSlots {
     IccProfile gray = nullptr;

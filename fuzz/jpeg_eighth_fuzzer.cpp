@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "input_file.h"
-#include "pdfwriter/block_reader.h"
-#include "pdfwriter/jpeg_eighth.h"
+#include "photo/block_reader.h"
+#include "photo/jpeg_eighth.h"
 #include "platform/platform.h"
 
 namespace {

@@ -4,10 +4,11 @@
 #include <cstdint>
 
 #include "input_file.h"
-#include "pdfwriter/exif.h"
 #include "pdfwriter/image_placement.h"
-#include "pdfwriter/jpeg_header.h"
-#include "pdfwriter/thumbnail.h"
+#include "pdfwriter/page_size.h"
+#include "photo/exif.h"
+#include "photo/jpeg_header.h"
+#include "photo/thumbnail.h"
 #include "profile_document.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -27,14 +28,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (info.width != plain.width || info.height != plain.height || info.components != plain.components)
             fuzz_fail("asking for the profile changed the frame");
         // The page size goes into the MediaBox with %.2f: inf or nan would break the document.
-        if (!std::isfinite(info.page_width) || !std::isfinite(info.page_height))
+        double page_width = 0, page_height = 0;
+        photo_page_size(info, &page_width, &page_height);
+        if (!std::isfinite(page_width) || !std::isfinite(page_height))
             fuzz_fail("the page size is not a finite number");
         if (info.orientation < kOrientationUpright || info.orientation > kOrientationLast ||
             info.orientation != plain.orientation)
             fuzz_fail("the orientation is out of range or changed with the profile");
         // Every orientation's drawing must be writable for any page size.
         char drawing[256];
-        if (format_page_photo(drawing, sizeof drawing, 0, info.orientation, info.page_width, info.page_height) <= 0)
+        if (format_page_photo(drawing, sizeof drawing, 0, info.orientation, page_width, page_height) <= 0)
             fuzz_fail("the photo's drawing does not fit its buffer");
     }
     if (found) {

@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "pdfwriter/limits.h"
 #include "pdfwriter/skeleton.h"
 #include "pdfwriter/writer.h"
+#include "photo/photo_limits.h"
 
 void check_profile_document(const unsigned char* profile, std::size_t held, OutputDocument& output) {
     const int components = icc_components(profile);

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "input_file.h"
-#include "pdfwriter/icc.h"
+#include "photo/icc.h"
 
 // `held` is the number of bytes the profile's block holds. Aborts when an answer
 // breaks what the writer relies on, or the document does not embed the profile whole.

@@ -5,11 +5,11 @@
 
 #include "pdfwriter/ansi_text.h"
 #include "pdfwriter/content_text.h"
-#include "pdfwriter/exif.h"
 #include "pdfwriter/gothic_metrics.h"
 #include "pdfwriter/helvetica_metrics.h"
 #include "pdfwriter/image_placement.h"
 #include "pdfwriter/limits.h"
+#include "photo/exif.h"
 
 SheetGrid sheet_grid(double width, double height, int count) {
     SheetGrid grid;

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "pdfwriter/icc.h"
 #include "pdfwriter/photo_folder.h"
+#include "photo/icc.h"
 
 // Makes `folder` (a full path) the current directory and writes `output_name`
 // there, by its full path: a contact sheet of its JPEG photographs (colour,

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "exif.h"
+#include "photo/exif.h"
 
 namespace {
 

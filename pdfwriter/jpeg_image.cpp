@@ -5,8 +5,8 @@
 #include <cstdio>
 
 #include "ansi_text.h"
-#include "jpeg_header.h"
 #include "limits.h"
+#include "photo/jpeg_header.h"
 #include "platform/path.h"
 #include "platform/platform.h"
 #include "platform/reasons.h"

@@ -1,4 +1,5 @@
-// Fixed sizes of the suite, in one place.
+// Fixed sizes of the documents the suite writes and reads, in one place;
+// what only reading photos needs stands in photo/photo_limits.h.
 #pragma once
 
 #include <cstddef>
@@ -11,7 +12,6 @@ constexpr std::size_t kObjectHeaderBuffer = 256;
 constexpr std::size_t kAnsiBuffer = 260;       // a text in the ANSI code page, zero included
 constexpr std::size_t kAnsiEscapedBuffer = 519;  // 259 bytes, each possibly escaped, and a zero
 constexpr std::size_t kPageNameUnits = 260;    // PageEntry::name
-constexpr std::size_t kDescriptionUnits = 256; // icc_description's buffer
 constexpr std::size_t kImageEntryBuffer = 256; // image dictionary, soft-mask and file entries
 // The writer gathers a document into blocks of this size that end on the
 // same boundaries of the output, and images and veil's mask are read straight
@@ -19,9 +19,6 @@ constexpr std::size_t kImageEntryBuffer = 256; // image dictionary, soft-mask an
 // the system calls), every write but the last whole and aligned (a copy whose
 // writes straddle the output's blocks took 1.4 times as long).
 constexpr std::size_t kCopyBuffer = 262144;
-// JPEG headers are read through a block of this size, so that a file of tiny
-// marker segments costs one read call per block, not one per marker.
-constexpr std::size_t kHeaderReadBlock = 65536;
 constexpr int kMaxPhotos = 300;                // pages of one combine document
 // The most pages a document the reader takes apart may have: each page needs
 // a page object, a content stream and an image beside the catalog, information
@@ -32,17 +29,3 @@ constexpr int kMaxDocumentPages = (1000 - 2 - 3) / 3;
 constexpr double kMinPageSide = 3.0;
 constexpr double kMaxPageSide = 14400.0;
 constexpr long kMaxOffset = 2147483647L;       // offsets are signed 32-bit
-
-// JPEG marker codes (the byte after 0xFF), named as libjpeg's jdmarker.c names them.
-constexpr unsigned char kJpegMarkerPrefix = 0xFF;
-constexpr unsigned char kJpegTem = 0x01;   // no length follows
-constexpr unsigned char kJpegRst0 = 0xD0;  // restart markers 0 to 7: no length follows
-constexpr unsigned char kJpegRst7 = 0xD7;
-constexpr unsigned char kJpegSoi = 0xD8;
-// The frames every PDF reader must decode: Huffman-coded baseline, extended and
-// progressive, at 8 bits a sample. Other frames (lossless, hierarchical,
-// arithmetic-coded, 12-bit) some readers draw in part or not at all.
-constexpr unsigned char kJpegSof0 = 0xC0;  // baseline
-constexpr unsigned char kJpegSof1 = 0xC1;  // extended sequential, Huffman
-constexpr unsigned char kJpegSof2 = 0xC2;  // progressive, Huffman
-constexpr int kJpegSamplePrecision = 8;

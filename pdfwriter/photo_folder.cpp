@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "jpeg_header.h"
 #include "page_order.h"
+#include "page_size.h"
+#include "photo/jpeg_header.h"
 #include "platform/platform.h"
 
 namespace {
@@ -48,14 +49,15 @@ Verdict read_photo(Candidate* c, plat::Reason* reason) {
         }
         return Verdict::no_photo;
     }
+    double page_width = 0, page_height = 0;
+    photo_page_size(info, &page_width, &page_height);
     if (!takeable_components(info.components) || info.width <= 0 || info.height <= 0 ||
-        !(info.page_width > 0 && info.page_height > 0) || !std::isfinite(info.page_width) ||
-        !std::isfinite(info.page_height)) {
+        !(page_width > 0 && page_height > 0) || !std::isfinite(page_width) || !std::isfinite(page_height)) {
         *reason = plat::Reason::jpeg_not_carried;
         return Verdict::left_out;
     }
-    c->entry.width = info.page_width;
-    c->entry.height = info.page_height;
+    c->entry.width = page_width;
+    c->entry.height = page_height;
     c->facts.components = info.components;
     c->facts.width = info.width;
     c->facts.height = info.height;

@@ -1,8 +1,8 @@
 #include "photo_profiles.h"
 
-#include "icc.h"
-#include "jpeg_header.h"
 #include "jpeg_image.h"
+#include "photo/icc.h"
+#include "photo/jpeg_header.h"
 #include "photo_folder.h"
 #include "platform/reasons.h"
 #include "skeleton.h"

@@ -2,8 +2,8 @@
 // ICC stream and page objects, with every object's number planned in advance.
 #pragma once
 
-#include "icc.h"
 #include "limits.h"
+#include "photo/icc.h"
 #include "platform/platform.h"
 
 constexpr int FONT_HELVETICA = 1;

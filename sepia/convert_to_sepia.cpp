@@ -2,12 +2,13 @@
 
 #include <cstdio>
 
-#include "pdfwriter/icc.h"
 #include "pdfwriter/image_placement.h"
-#include "pdfwriter/jpeg_header.h"
 #include "pdfwriter/jpeg_image.h"
+#include "pdfwriter/page_size.h"
 #include "pdfwriter/skeleton.h"
 #include "pdfwriter/writer.h"
+#include "photo/icc.h"
+#include "photo/jpeg_header.h"
 #include "platform/path.h"
 #include "platform/reasons.h"
 
@@ -56,12 +57,14 @@ int convert_to_sepia(const char16_t* mask_path, const char16_t* title, const cha
         return 0;
     }
 
+    double page_width = 0, page_height = 0;
+    photo_page_size(info, &page_width, &page_height);
     char content[kContentBuffer];
-    long length = sepia_content(info.page_width, info.page_height, info.orientation, content, sizeof content);
+    long length = sepia_content(page_width, page_height, info.orientation, content, sizeof content);
     if (length < 0) return 0;
 
     PageEntry page;
-    if (!make_page(&page, info.page_width, info.page_height, title)) return 0;
+    if (!make_page(&page, page_width, page_height, title)) return 0;
     PdfDocumentSpec spec = one_page_document(photo_path, output_path, &page, profile, 0, 2);
     if (!pdf_begin_document(&spec)) return 0;
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "pdfreader/reader.h"
-#include "pdfwriter/icc.h"
+#include "photo/icc.h"
 #include "platform/platform.h"
 #include "tests/support/files.h"
 #include "tests/support/pdf_check.h"

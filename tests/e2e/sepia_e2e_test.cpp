@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "pdfwriter/icc.h"
+#include "photo/icc.h"
 #include "photo_pdf_objects.h"
 #include "platform/platform.h"
 #include "tests/support/files.h"

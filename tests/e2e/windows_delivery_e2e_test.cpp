@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "pdfwriter/icc.h"
+#include "photo/icc.h"
 #include "platform/platform.h"
 #include "tests/support/files.h"
 #include "tests/support/pdf_check.h"

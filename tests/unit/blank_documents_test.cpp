@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "pdfwriter/icc.h"
 #include "pdfwriter/skeleton.h"
 #include "pdfwriter/writer.h"
+#include "photo/icc.h"
 #include "tests/support/files.h"
 #include "tests/support/pdf_check.h"
 #include "tests/support/temp_dir.h"

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "dozen/sheet_layout.h"
-#include "pdfwriter/exif.h"
 #include "dozen_expected_sheet.h"
+#include "photo/exif.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <sstream>
 #include <string>
 
-#include "pdfwriter/exif.h"
 #include "pdfwriter/image_placement.h"
+#include "photo/exif.h"
 #include "tests/support/exif_fixture.h"
 
 namespace {

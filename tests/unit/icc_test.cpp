@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "pdfwriter/icc.h"
+#include "photo/icc.h"
 #include "platform/platform.h"
 #include "tests/support/files.h"
 #include "tests/support/icc_fixture.h"

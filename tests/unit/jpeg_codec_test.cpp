@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "pdfwriter/jpeg_eighth.h"
-#include "pdfwriter/jpeg_header.h"
+#include "photo/jpeg_eighth.h"
+#include "photo/jpeg_header.h"
 #include "platform/jpeg_codec.h"
 #include "platform/platform.h"
 #include "tests/support/files.h"

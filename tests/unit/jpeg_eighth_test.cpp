@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "pdfwriter/jpeg_eighth.h"
+#include "photo/jpeg_eighth.h"
 #include "platform/platform.h"
 #include "tests/support/files.h"
 #include "tests/support/flat_jpeg.h"

@@ -1,4 +1,5 @@
-// The JPEG header reader on files built marker by marker.
+// The JPEG header reader on files built marker by marker, and the page the
+// writer makes of what it read.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -7,11 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "pdfwriter/jpeg_header.h"
-#include "pdfwriter/limits.h"
+#include "pdfwriter/page_size.h"
+#include "photo/jpeg_header.h"
+#include "photo/photo_limits.h"
 #include "platform/platform.h"
-#include "tests/support/files.h"
 #include "tests/support/exif_fixture.h"
+#include "tests/support/files.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -67,7 +69,7 @@ Bytes photo(const Bytes& before_frame, unsigned frame_code = 0xC0, int width = 6
 
 struct Read {
     int result = -1;
-    JpegInfo info{-7, -7, -7, -7.0, -7.0, -7};
+    JpegInfo info{-7, -7, -7, -7, -7, -7, -7};
     IccProfile profile = reinterpret_cast<IccProfile>(&Read::sentinel);  // must be overwritten
     static int sentinel;
     ~Read() {
@@ -75,6 +77,16 @@ struct Read {
     }
 };
 int Read::sentinel = 0;
+
+// The page the writer makes of what the header said.
+struct Page {
+    double width, height;
+};
+Page page_of(const JpegInfo& info) {
+    Page page{};
+    photo_page_size(info, &page.width, &page.height);
+    return page;
+}
 
 class JpegHeader : public ::testing::Test {
 protected:
@@ -126,8 +138,8 @@ TEST_F(JpegHeader, FrameAndPageSize) {
         EXPECT_EQ(c.components, r.info.components);
         EXPECT_EQ(c.width, r.info.width);
         EXPECT_EQ(c.height, r.info.height);
-        EXPECT_DOUBLE_EQ(c.page_width, r.info.page_width);
-        EXPECT_DOUBLE_EQ(c.page_height, r.info.page_height);
+        EXPECT_DOUBLE_EQ(c.page_width, page_of(r.info).width);
+        EXPECT_DOUBLE_EQ(c.page_height, page_of(r.info).height);
         EXPECT_EQ(nullptr, r.profile) << "no profile was embedded";
     }
 }
@@ -160,8 +172,8 @@ TEST_F(JpegHeader, ExifOrientationTurnsThePageSize) {
         EXPECT_EQ(r.info.orientation, c.orientation) << c.what;
         EXPECT_EQ(r.info.width, 640) << c.what << ": the stored size stays";
         EXPECT_EQ(r.info.height, 480) << c.what;
-        EXPECT_DOUBLE_EQ(r.info.page_width, c.page_width) << c.what;
-        EXPECT_DOUBLE_EQ(r.info.page_height, c.page_height) << c.what;
+        EXPECT_DOUBLE_EQ(page_of(r.info).width, c.page_width) << c.what;
+        EXPECT_DOUBLE_EQ(page_of(r.info).height, c.page_height) << c.what;
     }
 }
 
@@ -169,12 +181,12 @@ TEST_F(JpegHeader, StatedPrintSizesAreExact) {
     Read r;
     read(photo(jfif(1, 300, 300), 0xC0, 3000, 2000), r);
     ASSERT_EQ(1, r.result);
-    EXPECT_EQ(720.0, r.info.page_width);
-    EXPECT_EQ(480.0, r.info.page_height);
+    EXPECT_EQ(720.0, page_of(r.info).width);
+    EXPECT_EQ(480.0, page_of(r.info).height);
     read(photo(jfif(2, 300, 300), 0xC0, 3000, 4500), r);
     ASSERT_EQ(1, r.result);
     char text[64];
-    std::snprintf(text, sizeof text, "%.2f x %.2f", r.info.page_width, r.info.page_height);
+    std::snprintf(text, sizeof text, "%.2f x %.2f", page_of(r.info).width, page_of(r.info).height);
     EXPECT_STREQ("283.46 x 425.20", text);
 }
 
@@ -200,7 +212,7 @@ TEST_F(JpegHeader, FilesWithoutAFrameFailAndLeaveInfoUnchanged) {
         read(bytes, r);
         EXPECT_EQ(0, r.result);
         EXPECT_EQ(-7, r.info.components) << "info must stay unchanged on failure";
-        EXPECT_EQ(-7.0, r.info.page_width);
+        EXPECT_EQ(-7, r.info.x_density);
         EXPECT_EQ(nullptr, r.profile) << "profile_out must be set to null";
     }
 }
@@ -234,8 +246,8 @@ TEST_F(JpegHeader, ProfileInThreeChunksIsReassembledWhole) {
     read(file, without, false);
     ASSERT_EQ(1, without.result);
     EXPECT_EQ(1200, without.info.width);
-    EXPECT_EQ(288.0, without.info.page_width);
-    EXPECT_EQ(384.0, without.info.page_height);
+    EXPECT_EQ(288.0, page_of(without.info).width);
+    EXPECT_EQ(384.0, page_of(without.info).height);
 }
 
 TEST_F(JpegHeader, ChunksArePlacedByTheirNumber) {
@@ -474,8 +486,8 @@ TEST_F(JpegHeader, PagesStayWithinTheSizesEveryReaderHandles) {
         ASSERT_EQ(1, r.result);
         EXPECT_EQ(c.width, r.info.width) << "the stored size stays";
         EXPECT_EQ(c.height, r.info.height);
-        EXPECT_DOUBLE_EQ(c.page_width, r.info.page_width);
-        EXPECT_DOUBLE_EQ(c.page_height, r.info.page_height);
+        EXPECT_DOUBLE_EQ(c.page_width, page_of(r.info).width);
+        EXPECT_DOUBLE_EQ(c.page_height, page_of(r.info).height);
     }
 }
 

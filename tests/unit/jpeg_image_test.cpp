@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "pdfwriter/icc.h"
 #include "pdfwriter/jpeg_image.h"
 #include "pdfwriter/limits.h"
 #include "pdfwriter/skeleton.h"
 #include "pdfwriter/writer.h"
+#include "photo/icc.h"
 #include "tests/support/files.h"
 #include "tests/support/jpeg_fixture.h"
 #include "tests/support/pdf_check.h"

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "pdfwriter/icc.h"
 #include "pdfwriter/photo_folder.h"
+#include "photo/icc.h"
 #include "platform/platform.h"
 #include "tests/support/exif_fixture.h"
 #include "tests/support/files.h"

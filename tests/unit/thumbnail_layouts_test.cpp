@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "pdfwriter/jpeg_eighth.h"
-#include "pdfwriter/thumbnail.h"
+#include "photo/jpeg_eighth.h"
+#include "photo/thumbnail.h"
 #include "platform/platform.h"
 #include "tests/support/files.h"
 #include "tests/support/flat_jpeg.h"

@@ -8,20 +8,20 @@
 #include <cstdlib>
 #include <string>
 
-#include "pdfwriter/jpeg_eighth.h"
-#include "pdfwriter/jpeg_header.h"
 #include "pdfwriter/jpeg_image.h"
 #include "pdfwriter/skeleton.h"
-#include "pdfwriter/thumbnail.h"
 #include "pdfwriter/writer.h"
+#include "photo/jpeg_eighth.h"
+#include "photo/jpeg_header.h"
+#include "photo/thumbnail.h"
 #include "platform/platform.h"
 #include "tests/support/exif_fixture.h"
 #include "tests/support/files.h"
-#include "tests/support/pixel_rows.h"
 #include "tests/support/hostile_jpeg.h"
 #include "tests/support/jpeg_fixture.h"
 #include "tests/support/mozjpeg.h"
 #include "tests/support/pdf_check.h"
+#include "tests/support/pixel_rows.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
 

@@ -7,12 +7,15 @@
 #include "icc.h"
 #include "platform/platform.h"
 
+// What the markers say of a photograph; the page it takes is the writer's to
+// decide (photo_page_size).
 struct JpegInfo {
     int components;
     int width;           // stored pixels, as the image object declares them
     int height;
-    double page_width;   // points, the photograph upright (sides swapped for orientations 5 to 8)
-    double page_height;  // points
+    int density_unit;    // the JFIF segment's: 1 dots per inch, 2 per centimetre; 0 without one
+    int x_density;       // 0 without a JFIF segment
+    int y_density;
     int orientation;     // the Exif orientation, 1 (upright as stored) to 8
 };
 

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "limits.h"
+#include "photo_limits.h"
 #include "platform/path.h"
 #include "platform/platform.h"
 #include "platform/reasons.h"

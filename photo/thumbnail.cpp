@@ -140,7 +140,7 @@ bool make_thumbnail(const char16_t* path, int long_side, ThumbnailImage* out) {
     // its header and its picture.
     plat::File file;
     plat::file_open(file, path, plat::OpenMode::read_existing);
-    JpegInfo info{0, 0, 0, 0, 0, kOrientationUpright};
+    JpegInfo info{0, 0, 0, 0, 0, 0, kOrientationUpright};
     if (!jpeg_read_info_from(file, &info, nullptr)) return false;
     return decoded_thumbnail(path, file, info.width, info.height, long_side, out);
 }

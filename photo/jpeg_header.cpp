@@ -10,8 +10,7 @@
 
 #include "block_reader.h"
 #include "exif.h"
-#include "limits.h"
-#include "page_size.h"
+#include "jpeg_markers.h"
 #include "platform/path.h"
 #include "platform/platform.h"
 #include "platform/reasons.h"
@@ -216,16 +215,6 @@ void walk_markers(BlockReader& in, bool want_profile, std::int64_t file_size, Wa
     }
 }
 
-// The page extent of `pixels` at the JFIF density: the stated print size, or one
-// point per pixel when the file states none (no JFIF, unit 0, a density of 0).
-// pixels * 72 is exact, and dividing it keeps 3000 pixels at 300 dpi at 720.
-double page_extent(int pixels, int density, const WalkState& state) {
-    const bool stated = state.x_density != 0 && state.y_density != 0;
-    if (stated && state.density_unit == 1) return pixels * 72.0 / density;
-    if (stated && state.density_unit == 2) return pixels * 72.0 / (density * 2.54);
-    return pixels;
-}
-
 }  // namespace
 
 bool is_jpeg_extension(const char16_t* ext) {
@@ -311,12 +300,9 @@ int jpeg_read_info_from(plat::File& file, JpegInfo* info, IccProfile* profile_ou
     info->components = state.components;
     info->width = state.width;
     info->height = state.height;
-    info->page_width = page_extent(state.width, state.x_density, state);
-    info->page_height = page_extent(state.height, state.y_density, state);
+    info->density_unit = state.density_unit;
+    info->x_density = state.x_density;
+    info->y_density = state.y_density;
     info->orientation = state.orientation;
-    // The page holds the photograph the way up it is meant to be seen.
-    if (orientation_swaps_sides(state.orientation)) std::swap(info->page_width, info->page_height);
-    // A page the photo's size, within what every reader opens; the image is scaled to it.
-    fit_page_size(&info->page_width, &info->page_height);
     return 1;
 }
