@@ -2,10 +2,7 @@
 # text domain orvane-pdf's catalog in build/bin/locale/LANGUAGE/LC_MESSAGES/,
 # where the programs look beside themselves (platform/messages_posix.cpp).
 # A translator adds a language by adding its .po file; nothing else changes.
-find_program(SUITE_MSGFMT msgfmt)
-if(NOT SUITE_MSGFMT)
-  message(FATAL_ERROR "msgfmt not found: the message catalogs are made with it (Debian's package gettext)")
-endif()
+# msgfmt: SUITE_MSGFMT, found by cmake/requirements.cmake.
 set(SUITE_TEXT_DOMAIN orvane-pdf)
 file(GLOB SUITE_TRANSLATIONS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/po/*.po)
 set(SUITE_LANGUAGES "")
