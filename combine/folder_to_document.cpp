@@ -42,6 +42,7 @@ int folder_to_document(const char16_t* title, const char16_t* output_path, const
     spec.page_count = count;
     spec.image_count = count;
     spec.shared_page = 0;
+    spec.holds = DocumentHolds::photos;
     spec.pages = page_table;
     spec.extra_profile_count = static_cast<int>(plan.streams.size());
     if (!pdf_begin_document(&spec)) return 0;

@@ -204,7 +204,7 @@ int pdf_begin_document(PdfDocumentSpec* spec) {
             spec->creation_time = &w.source_time;
     }
 
-    if (!pdf_output_may_replace(spec->output_path) || !plat::output_create(w.output, spec->output_path)) return 0;
+    if (!pdf_output_may_replace(*spec) || !plat::output_create(w.output, spec->output_path)) return 0;
 
     // A profile of another colour space than grey, RGB or CMYK has no component
     // count a reader would accept: the document is written as if it had none.

@@ -16,6 +16,12 @@ struct PageEntry {
 };
 static_assert(sizeof(PageEntry) == 536, "PageEntry is 536 bytes without gaps");
 
+// What a document holds that its user may have nowhere else: veil's the file it
+// hides, combine's the photos it was made of. Such a document at the name is
+// replaced without a question only by the same program's document of the same
+// title (existing_output.h).
+enum class DocumentHolds { nothing_else, hidden_file, photos };
+
 struct PdfDocumentSpec {
     const char16_t* source_path = nullptr;
     const char16_t* output_path = nullptr;
@@ -42,6 +48,7 @@ struct PdfDocumentSpec {
     // With FONT_GOTHIC alone: a Helvetica font (WinAnsiEncoding) as /F1 beside
     // the Gothic /F0, planned after everything else so that it renumbers nothing.
     int trailing_helvetica = 0;
+    DocumentHolds holds = DocumentHolds::nothing_else;
 };
 
 // A page of the given size named `name`; false when the name does not fit.

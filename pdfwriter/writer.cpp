@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "existing_output.h"
 #include "platform/reasons.h"
 
 PdfWriter pdf_writer;
@@ -147,7 +148,7 @@ int pdf_end_document() {
     pdf_flush_output();
     // A document that failed anywhere, or whose close or move fails (a full disk
     // may show only then), never replaces what stood at its name.
-    if (w.ok && !plat::output_commit(w.output, true)) w.ok = 0;
+    if (w.ok && !pdf_commit_output()) w.ok = 0;
     if (!w.ok) plat::output_abandon(w.output);
     return w.ok;
 }

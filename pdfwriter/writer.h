@@ -63,5 +63,5 @@ void pdf_begin_object();
 void pdf_end_object();
 int pdf_write_stream_object(const char* dictionary_format, const void* data, long length);
 // Writes the cross-reference table and trailer and puts the document at its
-// name, replacing what was there. Returns ok; on 0 the output path is untouched.
+// name (pdf_commit_output). Returns ok; on 0 the output path is untouched.
 int pdf_end_document();

@@ -70,20 +70,30 @@ bool output_create(OutputFile& out, const char16_t* final_path) {
     return false;
 }
 
-bool output_commit(OutputFile& out, bool replace, RemovalRecord* made) {
-    if (out.temporary_.empty()) return false;
+Commit output_move(OutputFile& out, bool replace, RemovalRecord* made) {
+    if (out.temporary_.empty()) return Commit::failed;
     InterruptionsHeld held;  // recorded under one name or the other at every moment
-    const bool closed = file_close(out.file_);  // a full disk may show only here
+    const bool closed = file_close(out.file_);  // a full disk may show only here; a second close succeeds
+    const bool flushed = !replace || file_flush_at(out.temporary_.c_str());
     const bool recorded = made == nullptr || removal_record(*made, out.final_.c_str(), RemovalKind::file);
-    if (!closed || !recorded || !file_rename(out.temporary_.c_str(), out.final_.c_str(), replace)) {
+    if (!closed || !flushed || !recorded || !file_rename(out.temporary_.c_str(), out.final_.c_str(), replace)) {
         if (made) removal_forget(*made);  // what stands at the final name is not ours
+        if (closed && flushed && recorded && !replace && file_attributes(out.final_.c_str()) != 0)
+            return Commit::name_taken;
         output_abandon(out);
-        return false;
+        return Commit::failed;
     }
+    if (replace) folder_flush(out.final_.c_str());
     removal_forget(out.removal_);
     out.temporary_.clear();
     out.final_.clear();
-    return true;
+    return Commit::done;
+}
+
+bool output_commit(OutputFile& out, bool replace, RemovalRecord* made) {
+    if (output_move(out, replace, made) == Commit::done) return true;
+    output_abandon(out);
+    return false;
 }
 
 void output_abandon(OutputFile& out) {

@@ -13,6 +13,9 @@
 
 namespace plat {
 
+// What a move of a finished output to its name came to (output_move).
+enum class Commit { done, name_taken, failed };
+
 class OutputFile {
 public:
     OutputFile() = default;
@@ -22,10 +25,12 @@ public:
 
     File& file() { return file_; }
     bool is_open() const { return file_.is_open(); }
+    // The name the output is to have; empty once it has it, or was abandoned.
+    const std::u16string& final_path() const { return final_; }
 
 private:
     friend bool output_create(OutputFile& out, const char16_t* final_path);
-    friend bool output_commit(OutputFile& out, bool replace, RemovalRecord* made);
+    friend Commit output_move(OutputFile& out, bool replace, RemovalRecord* made);
     friend void output_abandon(OutputFile& out);
     File file_;
     std::u16string temporary_;
@@ -37,11 +42,16 @@ private:
 // `out`); false when none can be created in that folder.
 bool output_create(OutputFile& out, const char16_t* final_path);
 // Closes the temporary file and moves it to the final name. With `replace` an
-// existing file or link there is replaced; without it an existing one makes the
-// commit fail. False on any failure, and then the temporary file is gone.
+// existing file or link there is replaced, the temporary file flushed to the
+// disk before and the folder after, so that a power loss leaves one of the two
+// whole. Without it a name taken meanwhile gives name_taken, and the temporary
+// file stays, closed, for another output_move or output_abandon. Any other
+// failure gives failed, and then the temporary file is gone.
 // With `made`, the file at its final name stays recorded there, to be removed if
 // the run is interrupted before the caller forgets it: for files a run creates
 // anew (without `replace`) and takes away again when it cannot finish.
+Commit output_move(OutputFile& out, bool replace, RemovalRecord* made = nullptr);
+// output_move where a name taken is a failure too: true when done.
 bool output_commit(OutputFile& out, bool replace, RemovalRecord* made = nullptr);
 // Closes and removes the temporary file; nothing else is touched.
 void output_abandon(OutputFile& out);

@@ -84,11 +84,32 @@ enum : unsigned {
 // attr_exists (with attr_folder for a folder, attr_special for anything that is
 // neither a folder nor a regular file), or 0 when nothing is there.
 unsigned file_attributes(const char16_t* path);
-// What stands at `path`, a link not followed: a regular file's first bytes, up
-// to `capacity`, go to `head` and their count to `*got` (0 for a file that
-// cannot be read). Reads nothing else and never blocks.
 enum class NameHolds { nothing, link, folder, file, other };
-NameHolds what_name_holds(const char16_t* path, unsigned char* head, std::size_t capacity, std::size_t* got);
+// Which file stands at a name, to tell later whether it is still the one looked
+// at: device and inode, size and change time on Linux; volume, file index, size
+// and last write time on Windows.
+struct FileIdentity {
+    std::uint64_t volume = 0;
+    std::uint64_t index = 0;
+    std::int64_t size = -1;
+    std::int64_t changed = 0;
+    bool read_only = false;  // Linux: the owner may not write it; Windows: the read-only attribute
+};
+inline bool operator==(const FileIdentity& a, const FileIdentity& b) {
+    return a.volume == b.volume && a.index == b.index && a.size == b.size && a.changed == b.changed &&
+           a.read_only == b.read_only;
+}
+// What stands at `path`, a link not followed. For a regular file also its
+// identity, and, when `file` is not null, the file opened on it for reading
+// (shared every way, never through a link, without blocking; left closed when
+// it cannot be read). Reads nothing of the file itself.
+NameHolds look_at_name(const char16_t* path, FileIdentity* identity, File* file = nullptr);
+// Flushes the closed file `path` to the disk, so that a move after it never
+// lands before its data; false when that fails.
+bool file_flush_at(const char16_t* path);
+// Flushes the folder holding `path` (its names) to the disk where the system
+// needs that for a move to last (Linux); nothing elsewhere.
+void folder_flush(const char16_t* path);
 bool dir_create(const char16_t* path);
 bool dir_remove(const char16_t* path);  // only an empty folder
 bool dir_change(const char16_t* path);

@@ -48,8 +48,18 @@ bool file_creation_time(File& file, LocalTime* out) {
 
 // ---- Folders ---------------------------------------------------------------
 
-NameHolds what_name_holds(const char16_t* path, unsigned char* head, std::size_t capacity, std::size_t* got) {
-    return name_holds(native_path(path), false, head, capacity, got);
+NameHolds look_at_name(const char16_t* path, FileIdentity* identity, File* file) {
+    return name_look(native_path(path), false, true, identity, file);
+}
+
+void folder_flush(const char16_t* path) {
+    std::string folder = native_path(path);
+    const std::size_t slash = folder.rfind('/');
+    folder = slash == std::string::npos ? "." : slash == 0 ? "/" : folder.substr(0, slash);
+    const int fd = open(folder.c_str(), O_CLOEXEC | O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return;
+    fsync(fd);
+    close(fd);
 }
 
 bool file_rename(const char16_t* from, const char16_t* to, bool replace) {

@@ -167,25 +167,41 @@ unsigned file_attributes(const char16_t* path) {
     return attr_exists | (S_ISREG(info.st_mode) ? 0u : attr_special);
 }
 
-NameHolds name_holds(const std::string& native, bool follow_links, unsigned char* head, std::size_t capacity,
-                     std::size_t* got) {
-    *got = 0;
+NameHolds name_look(const std::string& native, bool follow_links, bool read_only_counts, FileIdentity* identity,
+                    File* file) {
+    *identity = FileIdentity{};
+    if (file != nullptr) file_close(*file);
     struct stat info;
     if (native.empty() || (follow_links ? stat(native.c_str(), &info) : lstat(native.c_str(), &info)) != 0)
         return NameHolds::nothing;
     if (S_ISLNK(info.st_mode)) return NameHolds::link;
     if (S_ISDIR(info.st_mode)) return NameHolds::folder;
     if (!S_ISREG(info.st_mode)) return NameHolds::other;
-    const int fd = open(native.c_str(), O_CLOEXEC | O_RDONLY | O_NONBLOCK | (follow_links ? 0 : O_NOFOLLOW));
-    if (fd < 0) return NameHolds::file;
-    while (*got < capacity) {
-        const ssize_t n = read(fd, head + *got, capacity - *got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        *got += static_cast<std::size_t>(n);
+    if (file != nullptr) {
+        const int fd = open(native.c_str(), O_CLOEXEC | O_RDONLY | O_NONBLOCK | (follow_links ? 0 : O_NOFOLLOW));
+        // The file read is the one whose identity is given, even if the name
+        // changed hands between the two calls.
+        if (fd >= 0 && (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))) {
+            close(fd);
+            return NameHolds::other;
+        }
+        if (fd >= 0) file->adopt(fd);
     }
-    close(fd);
+    identity->volume = static_cast<std::uint64_t>(info.st_dev);
+    identity->index = static_cast<std::uint64_t>(info.st_ino);
+    identity->size = static_cast<std::int64_t>(info.st_size);
+    identity->changed = static_cast<std::int64_t>(info.st_ctim.tv_sec) * 1000000000 + info.st_ctim.tv_nsec;
+    identity->read_only = read_only_counts && (info.st_mode & S_IWUSR) == 0;
     return NameHolds::file;
+}
+
+bool file_flush_at(const char16_t* path) {
+    const std::string native = native_path(path);
+    const int fd = native.empty() ? -1 : open(native.c_str(), O_CLOEXEC | O_RDONLY | O_NOFOLLOW);
+    if (fd < 0) return false;
+    const bool flushed = fsync(fd) == 0;
+    close(fd);
+    return flushed;
 }
 
 bool dir_create(const char16_t* path) {

@@ -22,8 +22,9 @@ void note_open_failure(bool for_writing);
 // from being written.
 void note_write_failure();
 
-// What stands at `native` (what_name_holds), a link followed or not.
-NameHolds name_holds(const std::string& native, bool follow_links, unsigned char* head, std::size_t capacity,
-                     std::size_t* got);
+// What stands at `native` (look_at_name), a link followed or not; with
+// `read_only_counts`, a file its owner may not write is marked read-only.
+NameHolds name_look(const std::string& native, bool follow_links, bool read_only_counts, FileIdentity* identity,
+                    File* file);
 
 }  // namespace plat

@@ -25,6 +25,10 @@
 #define IDS_REASON_NO_MEMORY 916
 #define IDS_REASON_CANNOT_BE_DRAWN 917
 #define IDS_REASON_FOREIGN_FILE_KEPT 918
+#define IDS_REASON_READ_ONLY_KEPT 919
+#define IDS_REASON_CHANGED_DOCUMENT_KEPT 920
+#define IDS_REASON_HIDDEN_FILE_KEPT 921
+#define IDS_REASON_PHOTOS_KEPT 922
 
 #define REASON_STRINGS(STRING)                                                    \
     STRING(IDS_REASON_MISSING, "does not exist")                                  \
@@ -45,7 +49,12 @@
     STRING(IDS_REASON_CHANGED_WHILE_READ, "the file changed while it was read")                 \
     STRING(IDS_REASON_NO_MEMORY, "not enough memory")                                          \
     STRING(IDS_REASON_CANNOT_BE_DRAWN, "cannot be drawn (its picture data are missing or damaged)") \
-    STRING(IDS_REASON_FOREIGN_FILE_KEPT, "a file this suite did not write has the result's name: kept")
+    STRING(IDS_REASON_FOREIGN_FILE_KEPT, "a file this suite did not write has the result's name: kept") \
+    STRING(IDS_REASON_READ_ONLY_KEPT, "a read-only file has the result's name: kept")                   \
+    STRING(IDS_REASON_CHANGED_DOCUMENT_KEPT,                                                            \
+           "a document changed since this suite wrote it (an annotation, say) has the result's name: kept") \
+    STRING(IDS_REASON_HIDDEN_FILE_KEPT, "a document holding a hidden file (veil's) has the result's name: kept") \
+    STRING(IDS_REASON_PHOTOS_KEPT, "a document holding photos (combine's) has the result's name: kept")
 
 #ifndef RC_INVOKED
 #include "platform/platform.h"
@@ -73,6 +82,10 @@ enum class Reason {
     no_memory = IDS_REASON_NO_MEMORY,
     cannot_be_drawn = IDS_REASON_CANNOT_BE_DRAWN,
     foreign_file_kept = IDS_REASON_FOREIGN_FILE_KEPT,
+    read_only_kept = IDS_REASON_READ_ONLY_KEPT,
+    changed_document_kept = IDS_REASON_CHANGED_DOCUMENT_KEPT,
+    hidden_file_kept = IDS_REASON_HIDDEN_FILE_KEPT,
+    photos_kept = IDS_REASON_PHOTOS_KEPT,
 };
 
 constexpr StringResource kReasonStrings[] = {REASON_STRINGS(PLAT_STRING_TABLE_ENTRY)};

@@ -61,10 +61,15 @@ bool file_creation_time(File&, LocalTime*) { return false; }
 // ---- Folders ---------------------------------------------------------------
 
 // The only links here are the page's own, one for each of the user's files: such
-// a name holds that file, as it would on the user's disk.
-NameHolds what_name_holds(const char16_t* path, unsigned char* head, std::size_t capacity, std::size_t* got) {
-    return name_holds(native_path(path), true, head, capacity, got);
+// a name holds that file, as it would on the user's disk. The browser's copy
+// is read-only whatever the user's file is, so that says nothing here.
+NameHolds look_at_name(const char16_t* path, FileIdentity* identity, File* file) {
+    return name_look(native_path(path), true, false, identity, file);
 }
+
+// The worker's file system lives in memory: there is no disk to flush to.
+bool file_flush_at(const char16_t*) { return true; }
+void folder_flush(const char16_t*) {}
 
 bool file_rename(const char16_t* from, const char16_t* to, bool replace) {
     const std::string source = native_path(from);

@@ -190,26 +190,59 @@ unsigned file_attributes(const char16_t* path) {
     return attr_exists | ((attributes & FILE_ATTRIBUTE_DIRECTORY) ? attr_folder : 0u);
 }
 
-NameHolds what_name_holds(const char16_t* path, unsigned char* head, std::size_t capacity, std::size_t* got) {
-    *got = 0;
+namespace {
+
+void take_identity(const BY_HANDLE_FILE_INFORMATION& info, FileIdentity* identity) {
+    identity->volume = info.dwVolumeSerialNumber;
+    identity->index = (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+    identity->size = static_cast<std::int64_t>((static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow);
+    identity->changed = static_cast<std::int64_t>((static_cast<std::uint64_t>(info.ftLastWriteTime.dwHighDateTime) << 32) |
+                                                  info.ftLastWriteTime.dwLowDateTime);
+    identity->read_only = (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
+}
+
+}  // namespace
+
+NameHolds look_at_name(const char16_t* path, FileIdentity* identity, File* file) {
+    *identity = FileIdentity{};
+    if (file != nullptr) file_close(*file);
     const wchar_t* native = native_path(path);
     if (native == nullptr) return NameHolds::nothing;
     const DWORD attributes = GetFileAttributesW(native);
     if (attributes == INVALID_FILE_ATTRIBUTES) return NameHolds::nothing;
     if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) return NameHolds::link;
     if (attributes & FILE_ATTRIBUTE_DIRECTORY) return NameHolds::folder;
-    // Shared every way: looking must not disturb whoever holds the file.
+    // Shared every way: looking must not disturb whoever holds the file. Without
+    // read access the identity can still be had.
     HANDLE handle = CreateFileW(native, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                 OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    const bool readable = handle != INVALID_HANDLE_VALUE;
+    if (!readable)
+        handle = CreateFileW(native, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                             FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return NameHolds::file;
-    while (*got < capacity) {
-        DWORD read = 0;
-        if (!ReadFile(handle, head + *got, static_cast<DWORD>(capacity - *got), &read, nullptr) || read == 0) break;
-        *got += read;
+    BY_HANDLE_FILE_INFORMATION info;
+    if (GetFileInformationByHandle(handle, &info)) take_identity(info, identity);
+    if (file != nullptr && readable) {
+        file->adopt(reinterpret_cast<std::intptr_t>(handle));
+    } else {
+        CloseHandle(handle);
     }
-    CloseHandle(handle);
     return NameHolds::file;
 }
+
+bool file_flush_at(const char16_t* path) {
+    const wchar_t* native = native_path(path);
+    if (native == nullptr) return false;
+    HANDLE handle = CreateFileW(native, GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return false;
+    const bool flushed = FlushFileBuffers(handle) != 0;
+    CloseHandle(handle);
+    return flushed;
+}
+
+// MoveFileExW with MOVEFILE_WRITE_THROUGH returns only once the move is on the disk.
+void folder_flush(const char16_t*) {}
 
 bool dir_create(const char16_t* path) {
     const wchar_t* native = native_path(path);
@@ -239,6 +272,18 @@ bool file_rename(const char16_t* from, const char16_t* to, bool replace) {
     if (source == nullptr || target == nullptr) return false;
     const DWORD flags = MOVEFILE_WRITE_THROUGH | (replace ? MOVEFILE_REPLACE_EXISTING : 0);
     if (MoveFileExW(source, target, flags) != 0) return true;
+    // A read-only file is replaced only where the caller was allowed to (the
+    // user said yes): Windows first wants its attribute taken away.
+    DWORD error = GetLastError();
+    const DWORD attributes = replace ? GetFileAttributesW(target) : INVALID_FILE_ATTRIBUTES;
+    if (error == ERROR_ACCESS_DENIED && attributes != INVALID_FILE_ATTRIBUTES &&
+        (attributes & FILE_ATTRIBUTE_READONLY) && !(attributes & FILE_ATTRIBUTE_DIRECTORY) &&
+        SetFileAttributesW(target, attributes & ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY))) {
+        if (MoveFileExW(source, target, flags) != 0) return true;
+        error = GetLastError();
+        SetFileAttributesW(target, attributes);
+    }
+    SetLastError(error);
     if (replace) note_file_failure(true);
     return false;
 }

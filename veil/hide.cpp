@@ -40,6 +40,7 @@ int hide_file(const char16_t* hidden_path, const char16_t* output_path, const ch
     PageEntry page;
     if (!make_page(&page, kPageSide, kPageSide, name)) return 0;
     PdfDocumentSpec spec = one_page_document(hidden_path, output_path, &page, nullptr, FONT_HELVETICA, 1);
+    spec.holds = DocumentHolds::hidden_file;
     if (!pdf_begin_document(&spec)) return 0;
 
     char content[kContentBuffer];

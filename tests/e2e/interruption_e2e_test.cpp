@@ -104,7 +104,7 @@ TEST(Interruption, AnEarlierOutputStaysWholeAndNoTemporaryFileIsLeft) {
         {"before the writing", {}, false},
         {"while a.pdf is written", [&] { return holds_temporary_file(dir.path()); }, false},
         {"after a.pdf, while b.pdf is written",
-         [&] { return fs::file_size(dir / "a.pdf") > 100 && holds_temporary_file(dir.path()); }, true},
+         [&] { return fs::file_size(dir / "a.pdf") > (1u << 20) && holds_temporary_file(dir.path()); }, true},
     };
     const auto prepare = [&] {
         for (const std::string& name : names) write_file(dir / (name + ".pdf"), earlier_document("the earlier document " + name));

@@ -67,7 +67,11 @@ std::string noise(std::size_t size, unsigned seed) {
 std::string utf8(const std::u16string& text) { return plat::utf16_to_utf8(text); }
 
 std::string earlier_document(const std::string& rest) {
-    return std::string(reinterpret_cast<const char*>(kDocumentHeader), kDocumentHeaderBytes) + rest;
+    std::string pdf = std::string(reinterpret_cast<const char*>(kDocumentHeader), kDocumentHeaderBytes) + rest + "\r";
+    const std::size_t xref = pdf.size();
+    pdf += "xref\r0 3\r0000000000 65535 f \r0000000016 00000 n \r0000000016 00000 n \r";
+    pdf += "trailer\r<<\r/Size 3\r/Root 1 0 R\r/Info 2 0 R\r>>\rstartxref\r" + std::to_string(xref) + "\r%%EOF\r";
+    return pdf;
 }
 
 std::string utf16_with_mark(const std::u16string& text, bool big_endian) {

@@ -7,7 +7,8 @@
 std::string read_file(const std::string& path);  // empty when missing
 bool write_file(const std::string& path, const std::string& bytes);
 // An earlier document of the suite's as a run made again finds it at its
-// result's name: the writer's header, then `rest`.
+// result's name: the writer's header, `rest`, and the cross-reference table
+// and trailer the writer ends every document with.
 std::string earlier_document(const std::string& rest);
 bool file_exists(const std::string& path);
 bool is_directory(const std::string& path);

@@ -64,6 +64,8 @@ TEST_F(BlankDocuments, EachProfileKindBecomesTheDefaultColourSpace) {
         ASSERT_NE(profile, nullptr);
         const char16_t* description = icc_description(profile);
         ASSERT_NE(description, nullptr);
+        // A document of one photo under another title is combine's: each case writes its own.
+        const std::string path = dir / (std::string(c.file) + ".pdf");
         Written w = write_document(path, {u"one.jpg"}, profile, 0, description);
         ASSERT_EQ(w.result, 1);
         EXPECT_NE(w.pdf.find(c.entry), std::string::npos);

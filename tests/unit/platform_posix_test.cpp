@@ -107,30 +107,59 @@ TEST(Files, OnlyRegularFilesAreOpenedForReadingAndNothingBlocks) {
     EXPECT_FALSE(plat::file_open(f, u"/dev/null", plat::OpenMode::read_existing));
 }
 
-// What stands at a name, a link not followed: a regular file's first bytes
-// only (a FIFO is never opened, so nothing blocks).
+// What stands at a name, a link not followed: a regular file opened for
+// reading, with its identity (a FIFO is never opened, so nothing blocks).
 TEST(Files, WhatANameHoldsIsToldWithoutFollowingALink) {
     TempDir dir;
     ASSERT_TRUE(write_file(dir / "long.pdf", "0123456789abcdefXYZ"));
     ASSERT_TRUE(write_file(dir / "short.pdf", "0123"));
+    ASSERT_TRUE(write_file(dir / "read-only.pdf", "01"));
+    ASSERT_EQ(chmod((dir / "read-only.pdf").c_str(), 0444), 0);
     ASSERT_EQ(symlink((dir / "long.pdf").c_str(), (dir / "link.pdf").c_str()), 0);
     ASSERT_EQ(mkdir((dir / "folder.pdf").c_str(), 0700), 0);
     ASSERT_EQ(mkfifo((dir / "fifo.pdf").c_str(), 0600), 0);
     struct Case {
         const char* name;
         plat::NameHolds holds;
-        std::string head;
+        std::string content;
+        bool read_only;
     };
-    for (const Case& c : {Case{"long.pdf", plat::NameHolds::file, "0123456789abcdef"},
-                          Case{"short.pdf", plat::NameHolds::file, "0123"},
-                          Case{"link.pdf", plat::NameHolds::link, ""}, Case{"folder.pdf", plat::NameHolds::folder, ""},
-                          Case{"fifo.pdf", plat::NameHolds::other, ""}, Case{"none.pdf", plat::NameHolds::nothing, ""}}) {
+    for (const Case& c : {Case{"long.pdf", plat::NameHolds::file, "0123456789abcdefXYZ", false},
+                          Case{"short.pdf", plat::NameHolds::file, "0123", false},
+                          Case{"read-only.pdf", plat::NameHolds::file, "01", true},
+                          Case{"link.pdf", plat::NameHolds::link, "", false},
+                          Case{"folder.pdf", plat::NameHolds::folder, "", false},
+                          Case{"fifo.pdf", plat::NameHolds::other, "", false},
+                          Case{"none.pdf", plat::NameHolds::nothing, "", false}}) {
         SCOPED_TRACE(c.name);
-        unsigned char head[16];
-        std::size_t got = 99;
-        EXPECT_EQ(plat::what_name_holds(wide(dir / c.name).c_str(), head, sizeof head, &got), c.holds);
-        EXPECT_EQ(std::string(reinterpret_cast<const char*>(head), got), c.head);
+        plat::File file;
+        plat::FileIdentity identity;
+        EXPECT_EQ(plat::look_at_name(wide(dir / c.name).c_str(), &identity, &file), c.holds);
+        EXPECT_EQ(file.is_open(), c.holds == plat::NameHolds::file);
+        char content[64];
+        std::size_t got = 0;
+        if (file.is_open()) {
+            ASSERT_TRUE(plat::file_read(file, content, sizeof content, &got));
+        }
+        EXPECT_EQ(std::string(content, got), c.content);
+        EXPECT_EQ(identity.size, c.holds == plat::NameHolds::file ? static_cast<std::int64_t>(c.content.size()) : -1);
+        EXPECT_EQ(identity.read_only, c.read_only);
     }
+}
+
+// The identity tells the file looked at from one put at its name since, even
+// of the same size, and stays while nothing changes.
+TEST(Files, AFileReplacedAtItsNameHasAnotherIdentity) {
+    TempDir dir;
+    ASSERT_TRUE(write_file(dir / "a.pdf", "first"));
+    ASSERT_TRUE(write_file(dir / "b.pdf", "other"));
+    plat::FileIdentity before, again, after;
+    ASSERT_EQ(plat::look_at_name(wide(dir / "a.pdf").c_str(), &before), plat::NameHolds::file);
+    ASSERT_EQ(plat::look_at_name(wide(dir / "a.pdf").c_str(), &again), plat::NameHolds::file);
+    EXPECT_TRUE(before == again);
+    ASSERT_EQ(rename((dir / "b.pdf").c_str(), (dir / "a.pdf").c_str()), 0);
+    ASSERT_EQ(plat::look_at_name(wide(dir / "a.pdf").c_str(), &after), plat::NameHolds::file);
+    EXPECT_FALSE(before == after);
 }
 
 TEST(Files, BackslashIsAnOrdinaryCharacterOfAName) {
