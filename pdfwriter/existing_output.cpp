@@ -256,6 +256,8 @@ bool pdf_commit_output() {
     // a name that keeps changing under the move is given up on.
     constexpr int kTurns = 4;
     for (int turn = 0; turn < kTurns; ++turn) {
+        // Flushed before the look, so that the look is the last thing before the move.
+        if (name_plan.replace && !plat::output_close(output, true)) return false;
         if (name_plan.replace && !still_as_judged(path.c_str())) {
             if (!may_go_to(path.c_str())) break;
             continue;

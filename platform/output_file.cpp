@@ -70,16 +70,23 @@ bool output_create(OutputFile& out, const char16_t* final_path) {
     return false;
 }
 
+bool output_close(OutputFile& out, bool flush) {
+    if (out.temporary_.empty()) return false;
+    // A full disk may show only at the close; closing a closed file succeeds.
+    const bool closed = file_close(out.file_);
+    if (closed && flush && !out.flushed_) out.flushed_ = file_flush_at(out.temporary_.c_str());
+    if (closed && (!flush || out.flushed_)) return true;
+    output_abandon(out);
+    return false;
+}
+
 Commit output_move(OutputFile& out, bool replace, RemovalRecord* made) {
-    if (out.temporary_.empty()) return Commit::failed;
+    if (!output_close(out, replace)) return Commit::failed;
     InterruptionsHeld held;  // recorded under one name or the other at every moment
-    const bool closed = file_close(out.file_);  // a full disk may show only here; a second close succeeds
-    const bool flushed = !replace || file_flush_at(out.temporary_.c_str());
     const bool recorded = made == nullptr || removal_record(*made, out.final_.c_str(), RemovalKind::file);
-    if (!closed || !flushed || !recorded || !file_rename(out.temporary_.c_str(), out.final_.c_str(), replace)) {
+    if (!recorded || !file_rename(out.temporary_.c_str(), out.final_.c_str(), replace)) {
         if (made) removal_forget(*made);  // what stands at the final name is not ours
-        if (closed && flushed && recorded && !replace && file_attributes(out.final_.c_str()) != 0)
-            return Commit::name_taken;
+        if (recorded && !replace && file_attributes(out.final_.c_str()) != 0) return Commit::name_taken;
         output_abandon(out);
         return Commit::failed;
     }
@@ -87,6 +94,7 @@ Commit output_move(OutputFile& out, bool replace, RemovalRecord* made) {
     removal_forget(out.removal_);
     out.temporary_.clear();
     out.final_.clear();
+    out.flushed_ = false;
     return Commit::done;
 }
 
@@ -104,6 +112,7 @@ void output_abandon(OutputFile& out) {
     removal_forget(out.removal_);
     out.temporary_.clear();
     out.final_.clear();
+    out.flushed_ = false;
 }
 
 }  // namespace plat

@@ -30,21 +30,27 @@ public:
 
 private:
     friend bool output_create(OutputFile& out, const char16_t* final_path);
+    friend bool output_close(OutputFile& out, bool flush);
     friend Commit output_move(OutputFile& out, bool replace, RemovalRecord* made);
     friend void output_abandon(OutputFile& out);
     File file_;
     std::u16string temporary_;
     std::u16string final_;
     RemovalRecord removal_;  // the temporary file, while it exists
+    bool flushed_ = false;   // closed and on the disk
 };
 
 // Creates the temporary file for `final_path` (abandoning any earlier output of
 // `out`); false when none can be created in that folder.
 bool output_create(OutputFile& out, const char16_t* final_path);
+// Closes the temporary file, flushed to the disk with `flush` (a second call
+// does only what the first did not). False on failure (a full disk may show
+// only here), and then the temporary file is gone.
+bool output_close(OutputFile& out, bool flush);
 // Closes the temporary file and moves it to the final name. With `replace` an
 // existing file or link there is replaced, the temporary file flushed to the
-// disk before and the folder after, so that a power loss leaves one of the two
-// whole. Without it a name taken meanwhile gives name_taken, and the temporary
+// disk before (unless output_close did) and the folder after, so that a power
+// loss leaves one of the two whole. Without it a name taken meanwhile gives name_taken, and the temporary
 // file stays, closed, for another output_move or output_abandon. Any other
 // failure gives failed, and then the temporary file is gone.
 // With `made`, the file at its final name stays recorded there, to be removed if

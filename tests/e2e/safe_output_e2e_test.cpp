@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -171,6 +172,183 @@ TEST(ForeignFileAtTheResult, OnATerminalOnlyAYesReplacesIt) {
                 EXPECT_NE(run.err.find(dir / c.argument + ": " + kForeignKept), std::string::npos) << run.err;
                 EXPECT_EQ(read_file(dir / c.output), mine);
             }
+        }
+    }
+}
+
+// A user's data that only a document of the suite holds any more: veil's
+// hidden file, combine's photos. Only the same program, writing again under the
+// same title, replaces such a document without a word; every other run keeps it
+// and says why.
+TEST(UsersData, ADocumentHoldingAUsersFilesIsReplacedOnlyByTheSameRunAgain) {
+    TempDir dir;
+    const std::string hidden = "the only copy of the report\n";
+    ASSERT_TRUE(write_file(dir / "report.txt", hidden));
+    ASSERT_EQ(run_command({suite_program("veil"), "report.txt"}, dir.path()).exit_code, 0);
+    fs::remove(dir / "report.txt");
+    fs::create_directories(dir / "trip");
+    ASSERT_TRUE(write_file(dir / "trip/a.jpg", photo(20)));
+    ASSERT_EQ(run_command({suite_program("combine"), "trip"}, dir.path()).exit_code, 0);
+    fs::remove_all(dir / "trip");
+    fs::create_directories(dir / "album");
+    ASSERT_TRUE(write_file(dir / "album/b.jpg", photo(21)));
+    ASSERT_EQ(run_command({suite_program("combine"), "album"}, dir.path()).exit_code, 0);
+    fs::create_directories(dir / "other");
+    fs::rename(dir / "album.pdf", dir / "other/trip.pdf");  // combine's album, under the name trip.pdf
+    ASSERT_TRUE(write_file(dir / "report.jpg", photo(22)));
+    ASSERT_TRUE(write_file(dir / "report.docx", "a newer report"));
+    ASSERT_TRUE(write_file(dir / "report.txt", kChart));  // a chart's data, named as the hidden file was
+    ASSERT_TRUE(write_file(dir / "trip.jpg", photo(23)));
+    fs::create_directories(dir / "other/trip");
+    ASSERT_TRUE(write_file(dir / "other/trip/c.jpg", photo(24)));
+    const std::string veil_document = read_file(dir / "report.pdf");
+    const std::string combine_document = read_file(dir / "trip.pdf");
+    const std::string album_document = read_file(dir / "other/trip.pdf");
+
+    constexpr char kHiddenFile[] = "a document holding a hidden file (veil's) has the result's name: kept";
+    constexpr char kPhotos[] = "a document holding photos (combine's) has the result's name: kept";
+    struct Case {
+        const char* what;
+        const char* program;
+        const char* caption;
+        const char* argument;  // in dir
+        const char* output;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"folio over veil's", "folio", "Folio Error", "report.jpg", "report.pdf", kHiddenFile},
+        {"circle over veil's, from the hidden file's name", "circle", "Circle Error", "report.txt", "report.pdf",
+         kHiddenFile},
+        {"veil over veil's of another name", "veil", "Veil Error", "report.docx", "report.pdf", kHiddenFile},
+        {"folio over combine's", "folio", "Folio Error", "trip.jpg", "trip.pdf", kPhotos},
+        {"dozen over combine's", "dozen", "Dozen Error", "trip.jpg", "trip.pdf", kPhotos},
+        {"combine over combine's of another folder", "combine", "Combine Error", "other/trip", "other/trip.pdf", kPhotos},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string before = read_file(dir / c.output);
+        const RunResult run = run_command({suite_program(c.program), c.argument}, dir.path());
+        EXPECT_EQ(error_lines(run), std::vector<std::string>{std::string(c.caption) + ": " + c.argument + ": " + c.reason});
+        EXPECT_EQ(run.exit_code, 1);
+        EXPECT_TRUE(read_file(dir / c.output) == before) << "the document is kept as it was";
+    }
+    EXPECT_TRUE(read_file(dir / "report.pdf") == veil_document);
+    EXPECT_TRUE(read_file(dir / "trip.pdf") == combine_document);
+    EXPECT_TRUE(read_file(dir / "other/trip.pdf") == album_document);
+    // Veil's document still gives the only copy back.
+    fs::remove(dir / "report.txt");
+    ASSERT_EQ(run_command({suite_program("veil"), "report.pdf"}, dir.path()).exit_code, 0);
+    EXPECT_EQ(read_file(dir / "report.txt").substr(0, hidden.size()), hidden);
+
+    // The same program again, from an input of the same name: replaced in silence.
+    ASSERT_TRUE(write_file(dir / "report.txt", "a new report"));
+    RunResult run = run_command({suite_program("veil"), "report.txt"}, dir.path());
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(pdfinfo_field(dir / "report.pdf", "Title"), "report.txt");
+    EXPECT_FALSE(read_file(dir / "report.pdf") == veil_document);
+    fs::create_directories(dir / "trip");
+    ASSERT_TRUE(write_file(dir / "trip/d.jpg", photo(25)));
+    run = run_command({suite_program("combine"), "trip"}, dir.path());
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_FALSE(read_file(dir / "trip.pdf") == combine_document);
+    for (const char* document : {"report.pdf", "trip.pdf"}) EXPECT_TRUE(PassesIndependentReaders(dir / document));
+}
+
+// A reader that saves an annotation appends an update to the document (MuPDF's
+// incremental save here, as Acrobat and pdf.js save): a run made again keeps
+// the annotated document and says why, in every program; on a terminal a yes
+// still replaces it.
+TEST(UsersData, AnAnnotatedDocumentIsKept) {
+    TempDir dir;
+    ASSERT_TRUE(write_file(dir / "annotate.js",
+                           "var doc = new PDFDocument(scriptArgs[0]);\n"
+                           "var annot = doc.loadPage(0).createAnnotation(\"Text\");\n"
+                           "annot.setContents(\"a note of the user's\");\n"
+                           "annot.update();\n"
+                           "doc.save(scriptArgs[0], \"incremental\");\n"));
+    for (const Conversion& c : one_conversion_each(dir)) {
+        SCOPED_TRACE(c.program);
+        ASSERT_EQ(run_command({suite_program(c.program), dir / c.argument}).exit_code, 0);
+        const std::string written = read_file(dir / c.output);
+        const RunResult annotate = run_command({"mutool", "run", dir / "annotate.js", dir / c.output});
+        ASSERT_EQ(annotate.exit_code, 0) << annotate.err;
+        const std::string annotated = read_file(dir / c.output);
+        ASSERT_EQ(annotated.compare(0, written.size(), written), 0) << "an update appended to the suite's bytes";
+        ASSERT_GT(annotated.size(), written.size());
+
+        const RunResult run = run_command({suite_program(c.program), dir / c.argument});
+        EXPECT_EQ(error_lines(run), std::vector<std::string>{std::string(c.caption) + ": " + dir / c.argument +
+                                                              ": a document changed since this suite wrote it (an "
+                                                              "annotation, say) has the result's name: kept"});
+        EXPECT_EQ(run.exit_code, 1);
+        EXPECT_TRUE(read_file(dir / c.output) == annotated) << "the annotation stays";
+    }
+    TempDir yes;
+    const Conversion c = one_conversion_each(yes)[0];
+    ASSERT_EQ(run_command({suite_program(c.program), yes / c.argument}).exit_code, 0);
+    ASSERT_EQ(run_command({"mutool", "run", dir / "annotate.js", yes / c.output}).exit_code, 0);
+    const RunResult run = run_on_terminal(in_locale({"LC_ALL=C.UTF-8"}, {suite_program(c.program), yes / c.argument}),
+                                          "[y/N]", "y\n");
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_TRUE(PassesIndependentReaders(yes / c.output));
+    EXPECT_EQ(count_occurrences(read_file(yes / c.output), "/Annot"), 0u) << "replaced by the new document";
+}
+
+// A document made read-only is kept, still read-only, in every program.
+TEST(UsersData, AReadOnlyDocumentIsKept) {
+    TempDir dir;
+    for (const Conversion& c : one_conversion_each(dir)) {
+        SCOPED_TRACE(c.program);
+        ASSERT_EQ(run_command({suite_program(c.program), dir / c.argument}).exit_code, 0);
+        ASSERT_EQ(chmod((dir / c.output).c_str(), 0444), 0);
+        const std::string before = read_file(dir / c.output);
+        const RunResult run = run_command({suite_program(c.program), dir / c.argument});
+        EXPECT_EQ(error_lines(run), std::vector<std::string>{std::string(c.caption) + ": " + dir / c.argument +
+                                                              ": a read-only file has the result's name: kept"});
+        EXPECT_EQ(run.exit_code, 1);
+        EXPECT_TRUE(read_file(dir / c.output) == before);
+        struct stat info {};
+        ASSERT_EQ(stat((dir / c.output).c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0444u) << "still read-only";
+    }
+}
+
+// The name is judged when the run begins and again at the move: a file saved
+// at the name meanwhile is kept and the argument named, the new document
+// discarded. The user here saves at the worst moment, every time (an LD_PRELOAD
+// stand-in): just before a move that replaces nothing, or during the flush
+// before a move that replaces the program's own earlier document.
+TEST(SafeOutput, AFileSavedAtTheNameWhileTheProgramWorksIsKept) {
+    const std::string users_file = "%PDF-1.7\nthe user's own file, saved while the program worked\n";
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    // The shim is not the sanitizers' runtime, which otherwise wants to be loaded first.
+    const std::string sanitizers = "ASAN_OPTIONS=" + std::string(asan ? asan : "") + ":verify_asan_link_order=0";
+    struct Moment {
+        const char* what;
+        bool earlier_document;
+        const char* call;
+    };
+    for (const Moment& m : {Moment{"the name was free", false, "renameat2"},
+                            Moment{"the program's own earlier document stood there", true, "fsync"}}) {
+        SCOPED_TRACE(m.what);
+        TempDir dir;
+        for (const Conversion& c : one_conversion_each(dir)) {
+            SCOPED_TRACE(c.program);
+            if (m.earlier_document) {
+                ASSERT_EQ(run_command({suite_program(c.program), dir / c.argument}).exit_code, 0);
+            }
+            const RunResult run = run_command({suite_program(c.program), dir / c.argument}, "",
+                                              {"LD_PRELOAD=" SUITE_RACE_SHIM, std::string("SUITE_RACE_AT=") + m.call,
+                                               "SUITE_RACE_PATH=" + dir / c.output, "SUITE_RACE_BYTES=" + users_file,
+                                               sanitizers});
+            EXPECT_EQ(error_lines(run),
+                      std::vector<std::string>{std::string(c.caption) + ": " + dir / c.argument + ": " + kForeignKept});
+            EXPECT_EQ(run.exit_code, 1);
+            EXPECT_EQ(read_file(dir / c.output), users_file) << "the user's file is kept";
+            for (const std::string& name : files_under(dir / c.program))
+                EXPECT_EQ(name.find(".~"), std::string::npos) << "the discarded document's temporary file stays: " << name;
         }
     }
 }
