@@ -84,5 +84,10 @@ int pdf_extract_pages(const char16_t* document, const char16_t* folder, int rest
         else
             ++handled;
     }
+    // The document's files are forgotten together: a signal between two of the
+    // forgets would take the later files away and leave the earlier ones, a
+    // half-filled folder.
+    plat::InterruptionsHeld held;
+    for (plat::RemovalRecord& record : restored) plat::removal_forget(record);
     return all_pages && pdf_reader.view.intact() ? handled : 0;
 }

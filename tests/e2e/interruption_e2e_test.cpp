@@ -6,10 +6,15 @@
 
 #include <signal.h>
 #include <string.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -123,10 +128,11 @@ TEST(Interruption, AnEarlierOutputStaysWholeAndNoTemporaryFileIsLeft) {
     interrupt_everywhere(dir, argv, moments, prepare, check);
 }
 
-TEST(Interruption, ADocumentTakenApartLeavesItsFolderWholeOrNotAtAll) {
-    // combine takes two documents apart into new folders; "after" falls between them.
-    TempDir dir;
-    std::map<std::string, std::map<std::string, std::string>> photos;  // folder, name, bytes
+// Two documents of twelve photos each, album.pdf and later.pdf, with their
+// folders taken away: what combine is to take apart again.
+using FolderPhotos = std::map<std::string, std::map<std::string, std::string>>;  // folder, name, bytes
+FolderPhotos documents_to_take_apart(const TempDir& dir) {
+    FolderPhotos photos;
     unsigned seed = 1;
     for (const std::string folder : {"album", "later"}) {
         fs::create_directories(dir / folder);
@@ -138,13 +144,34 @@ TEST(Interruption, ADocumentTakenApartLeavesItsFolderWholeOrNotAtAll) {
             options.seed = seed++;
             const std::string name = "p" + std::to_string(i) + ".jpg";
             photos[folder][name] = make_jpeg(options);
-            ASSERT_TRUE(write_file(dir / (folder + "/" + name), photos[folder][name]));
+            EXPECT_TRUE(write_file(dir / (folder + "/" + name), photos[folder][name]));
         }
-        ASSERT_EQ(run_command({suite_program("combine"), dir / folder}).exit_code, 0);
-        ASSERT_TRUE(PassesIndependentReaders(dir / (folder + ".pdf")));
+        EXPECT_EQ(run_command({suite_program("combine"), dir / folder}).exit_code, 0);
+        EXPECT_TRUE(PassesIndependentReaders(dir / (folder + ".pdf")));
         fs::remove_all(dir / folder);
     }
-    ASSERT_TRUE(write_file(dir / "notes.txt", "not ours"));
+    EXPECT_TRUE(write_file(dir / "notes.txt", "not ours"));
+    return photos;
+}
+
+// Each folder is there with every photo whole, or not there at all.
+void expect_whole_or_gone(const TempDir& dir, const FolderPhotos& photos) {
+    for (const auto& [folder, files] : photos) {
+        if (!is_directory(dir / folder)) continue;  // taken away again: fine
+        std::vector<std::string> names;
+        for (const auto& file : files) names.push_back(file.first);
+        EXPECT_EQ(list_folder(dir / folder), names) << folder << " is half-filled";
+        for (const auto& [name, bytes] : files)
+            EXPECT_TRUE(read_file(dir / (folder + "/" + name)) == bytes) << folder << "/" << name;
+    }
+    EXPECT_EQ(read_file(dir / "notes.txt"), "not ours");
+}
+
+TEST(Interruption, ADocumentTakenApartLeavesItsFolderWholeOrNotAtAll) {
+    // combine takes two documents apart into new folders; "after" falls between them.
+    TempDir dir;
+    const FolderPhotos photos = documents_to_take_apart(dir);
+    ASSERT_FALSE(::testing::Test::HasFailure());
 
     const std::vector<Moment> moments = {
         {"before the writing", {}, false},
@@ -156,20 +183,76 @@ TEST(Interruption, ADocumentTakenApartLeavesItsFolderWholeOrNotAtAll) {
         fs::remove_all(dir / "later");
     };
     const auto check = [&](const Moment& moment, const InterruptedRun& run) {
-        for (const auto& [folder, files] : photos) {
-            if (!is_directory(dir / folder)) continue;  // taken away again: fine
-            std::vector<std::string> names;
-            for (const auto& file : files) names.push_back(file.first);
-            EXPECT_EQ(list_folder(dir / folder), names) << folder << " is half-filled";
-            for (const auto& [name, bytes] : files)
-                EXPECT_TRUE(read_file(dir / (folder + "/" + name)) == bytes) << folder << "/" << name;
-        }
+        expect_whole_or_gone(dir, photos);
         if (moment.first_finished && run.moment_reached) {
             EXPECT_TRUE(is_directory(dir / "album")) << "a document taken apart before the signal stays";
         }
-        EXPECT_EQ(read_file(dir / "notes.txt"), "not ours");
     };
     interrupt_everywhere(dir, {suite_program("combine"), "album.pdf", "later.pdf"}, moments, prepare, check);
+}
+
+// Processes that keep every core busy for as long as this lives.
+class BusyCores {
+public:
+    BusyCores() {
+        const long cores = sysconf(_SC_NPROCESSORS_ONLN);
+        for (long i = 0; i < (cores > 0 ? cores : 1); ++i) {
+            const pid_t pid = fork();
+            if (pid == 0)
+                for (volatile unsigned long spin = 0;; spin = spin + 1) {
+                }
+            if (pid > 0) busy_.push_back(pid);
+        }
+    }
+    ~BusyCores() {
+        for (pid_t pid : busy_) kill(pid, SIGKILL);
+        for (pid_t pid : busy_) waitpid(pid, nullptr, 0);
+    }
+    BusyCores(const BusyCores&) = delete;
+    BusyCores& operator=(const BusyCores&) = delete;
+
+private:
+    std::vector<pid_t> busy_;
+};
+
+// The same at 200 moments drawn at random over the whole run, each with a
+// signal drawn at random, while other processes keep every core busy: the
+// scheduler then stops the program anywhere, also between two steps that an
+// idle machine runs back to back.
+TEST(Interruption, UnderLoadADocumentTakenApartLeavesItsFolderWholeOrNotAtAll) {
+    TempDir dir;
+    const FolderPhotos photos = documents_to_take_apart(dir);
+    ASSERT_FALSE(::testing::Test::HasFailure());
+    const std::vector<std::string> argv = {suite_program("combine"), "album.pdf", "later.pdf"};
+    const auto prepare = [&] {
+        fs::remove_all(dir / "album");
+        fs::remove_all(dir / "later");
+    };
+    BusyCores busy;
+    using Clock = std::chrono::steady_clock;
+    prepare();
+    const Clock::time_point began = Clock::now();
+    ASSERT_EQ(run_command(argv, dir.path()).exit_code, 0);
+    const auto whole_run = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - began).count();
+
+    std::mt19937 random(20261213);
+    constexpr int kInterrupts = 200;
+    int interrupted = 0;
+    for (int round = 0; round < kInterrupts; ++round) {
+        const auto after = std::chrono::microseconds(random() % static_cast<unsigned long>(whole_run + 1));
+        const int signal = kSignals[random() % std::size(kSignals)];
+        SCOPED_TRACE("round " + std::to_string(round) + ", " + strsignal(signal) + " after " +
+                     std::to_string(after.count()) + " us");
+        prepare();
+        const Clock::time_point start = Clock::now();
+        const InterruptedRun run = interrupt_at(argv, signal, [&] { return Clock::now() - start >= after; }, dir.path());
+        if (run.by_signal) ++interrupted;
+        EXPECT_TRUE(run.by_signal || run.exit_code == 0) << run.err;
+        EXPECT_EQ(temporary_files_below(dir.path()), std::vector<std::string>{});
+        expect_whole_or_gone(dir, photos);
+        if (::testing::Test::HasFailure()) return;
+    }
+    EXPECT_GT(interrupted, kInterrupts / 2) << "most moments should fall inside the run";
 }
 
 TEST(Interruption, VeilRestoringTakesAwayWhatItRestoredAndNothingElse) {
