@@ -4,6 +4,8 @@
 # (order alternating, the median of the per-pair ratios of wall and CPU time).
 #   combine, a folder of 50 and of 300 camera photos (4000 x 3000, about 3 MB)
 #     into one document / cat of the photos into one file
+#   combine, a folder of 300 replacing its earlier document (flushed first) /
+#     the same writing it anew (no flush): what the flush costs
 #   combine, taking the document of 50 apart / cp -r of the 50 photos
 #   folio, the 50 photos in one run / cat of the 50 into one file
 #   veil, hiding 100 MB and 512 MB / cat of the file; restoring 100 MB / cat
@@ -52,6 +54,11 @@ for n in 50 300; do
     "$bin/combine $work/photos$n" "rm -f $work/photos$n.pdf" \
     "cat $work/photos$n/*.jpg >$work/cat.bin" "rm -f $work/cat.bin"
 done
+# What flushing costs: a document that replaces an earlier one is flushed to the
+# disk before the move (and its folder after); one written anew is not.
+pair "combine folder of 300 replacing its document, flushed / writing it anew" "" \
+  "$bin/combine $work/photos300" "test -e $work/photos300.pdf || $bin/combine $work/photos300" \
+  "$bin/combine $work/photos300" "rm -f $work/photos300.pdf"
 pair "combine taking apart / cp -r of the photos" "wall<=1.0" \
   "$bin/combine $work/apart/album.pdf" "rm -rf $work/apart/album" \
   "cp -r $work/photos50 $work/cp-album" "rm -rf $work/cp-album"

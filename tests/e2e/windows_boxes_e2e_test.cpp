@@ -288,6 +288,43 @@ TEST(WindowsReplaceQuestion, AFileTheSuiteDidNotWriteIsAskedAboutAndKeptOnNo) {
     EXPECT_TRUE(PassesIndependentReaders(work / "写真.pdf"));
 }
 
+// What the suite wrote but the user now keeps: a document made read-only (Wine
+// shows a file nobody may write with the read-only attribute) and one holding
+// a hidden file (veil's). folio asks about each, No the default, and keeps it
+// as it was, saying why.
+TEST(WindowsReplaceQuestion, AReadOnlyDocumentAndOneHoldingAHiddenFileAreKept) {
+    SKIP_WITHOUT_WINDOWS_BUILD();
+    struct Case {
+        const char* what;
+        const char* reason;
+    };
+    for (const Case& c : {Case{"read-only", "a read-only file has the result's name: kept"},
+                          Case{"veil's", "a document holding a hidden file (veil's) has the result's name: kept"}}) {
+        SCOPED_TRACE(c.what);
+        TempDir work;
+        ASSERT_TRUE(write_jpeg(work / "写真.jpg", kColour));
+        if (std::string(c.what) == "read-only") {
+            ASSERT_EQ(run_command({suite_program("folio"), work / "写真.jpg"}).exit_code, 0);
+            fs::permissions(work / "写真.pdf", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        } else {
+            ASSERT_TRUE(write_file(work / "写真.txt", "the only copy"));
+            ASSERT_EQ(run_command({suite_program("veil"), work / "写真.txt"}).exit_code, 0);
+            fs::remove(work / "写真.txt");
+        }
+        const std::string before = read_file(work / "写真.pdf");
+
+        RunResult run;
+        const std::vector<MessageBoxCall> boxes = run_windows_boxes({"folio", windows_path(work / "写真.jpg")}, &run);
+        EXPECT_EQ(1, run.exit_code);
+        ASSERT_EQ(2u, boxes.size()) << "expected the question and the report, got" << describe(boxes);
+        EXPECT_EQ(windows_path(work / "写真.pdf") + "\n" + plat::utf16_to_utf8(plat::kReplaceQuestion), boxes[0].text);
+        EXPECT_EQ(kQuestionStyle, boxes[0].style);
+        EXPECT_EQ(windows_path(work / "写真.jpg") + "\n" + c.reason, boxes[1].text);
+        EXPECT_TRUE(before == read_file(work / "写真.pdf")) << "the document is kept as it was";
+        EXPECT_EQ((std::vector<std::string>{"写真.jpg", "写真.pdf"}), list_folder(work.path()));
+    }
+}
+
 // A photo another process holds open without sharing cannot be read: that
 // argument fails with its box and the others are still converted.
 TEST(WindowsSharing, APhotoHeldWithoutSharingFailsAndTheRunGoesOn) {
