@@ -145,7 +145,8 @@ long object_offset(plat::File& file, long xref, long objects, long number) {
 DocumentLook look_at_document(plat::File& file, std::int64_t size) {
     DocumentLook look;
     long objects = 0, info = 0, xref = 0;
-    if (!read_trailer(file, size, &objects, &info, &xref)) return look;
+    if (size < static_cast<std::int64_t>(kDocumentHeaderBytes) || !read_trailer(file, size, &objects, &info, &xref))
+        return look;
     look.intact = true;
 
     std::string text;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -230,6 +231,40 @@ TEST(Output, NothingReachesTheFinalNameUntilTheCommit) {
     EXPECT_TRUE(plat::output_commit(out, true));
     EXPECT_EQ(read_file(dir / "out.pdf"), "new");
     EXPECT_EQ(list_folder(dir.path()).size(), 1u);
+}
+
+// A file saved at the name after the look: the move without replacing says
+// the name was taken and keeps the finished document for another try; the
+// identity tells the file looked at from the one standing there after a move,
+// and shows the read-only attribute (Windows) or mode (Linux), which a move
+// allowed to replace still gets past.
+TEST(Output, ANameTakenMeanwhileIsToldAndTheDocumentWaitsForAnotherMove) {
+    namespace fs = std::filesystem;
+    TempDir dir;
+    const std::u16string final_path = wide(dir / "out.pdf");
+    plat::OutputFile out;
+    ASSERT_TRUE(plat::output_create(out, final_path.c_str()));
+    ASSERT_TRUE(plat::file_write(out.file(), "new", 3));
+    ASSERT_TRUE(write_file(dir / "out.pdf", "the user's"));
+    EXPECT_EQ(plat::output_move(out, false), plat::Commit::name_taken);
+    EXPECT_EQ(read_file(dir / "out.pdf"), "the user's");
+    EXPECT_EQ(list_folder(dir.path()).size(), 2u) << "the finished document waits beside it";
+
+    fs::permissions(dir / "out.pdf", fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    plat::FileIdentity looked, again, after;
+    ASSERT_EQ(plat::look_at_name(final_path.c_str(), &looked), plat::NameHolds::file);
+    ASSERT_EQ(plat::look_at_name(final_path.c_str(), &again), plat::NameHolds::file);
+    EXPECT_EQ(looked.size, 10);
+    EXPECT_TRUE(looked.read_only);
+    EXPECT_TRUE(looked == again) << "nothing changed between two looks";
+
+    EXPECT_EQ(plat::output_move(out, true), plat::Commit::done);
+    EXPECT_EQ(read_file(dir / "out.pdf"), "new");
+    EXPECT_EQ(list_folder(dir.path()), (std::vector<std::string>{"out.pdf"}));
+    ASSERT_EQ(plat::look_at_name(final_path.c_str(), &after), plat::NameHolds::file);
+    EXPECT_FALSE(after == looked) << "another file stands at the name";
+    EXPECT_FALSE(after.read_only);
 }
 
 TEST(Output, ConcurrentWritersEachGetTheirOwnTemporaryFile) {
