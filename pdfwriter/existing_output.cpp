@@ -169,8 +169,12 @@ DocumentLook look_at_document(plat::File& file, std::int64_t size) {
         const std::size_t label = text.find(kFirstLabel);
         if (label != std::string::npos) {
             const std::string first = literal_at(text, label + std::strlen(kFirstLabel));
-            look.combine = !first.empty() && !look.title.empty() && first != look.title &&
-                           has_jpeg_extension(decoded_text(first).c_str());
+            // A photo's name: the collector takes no other (looked at as text,
+            // not as a path, which notes a reason when too long).
+            const std::u16string name = decoded_text(first);
+            const std::size_t dot = name.rfind(u'.');
+            look.combine = !first.empty() && !look.title.empty() && first != look.title && dot != std::u16string::npos &&
+                           is_jpeg_extension(name.c_str() + dot);
         }
     }
     return look;
