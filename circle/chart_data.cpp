@@ -102,6 +102,7 @@ void parse_tokens(ChartData& data, const unsigned char* p, const unsigned char* 
 }  // namespace
 
 void parse_chart_data(ChartData& data, const unsigned char* bytes, std::size_t size) {
+    size = chart_text_size(bytes, size);
     const ChartEncoding encoding = chart_encoding(bytes, size);
     if (encoding == ChartEncoding::utf16le || encoding == ChartEncoding::utf16be) {
         const std::string text = utf16_chart_text(bytes, size, encoding);

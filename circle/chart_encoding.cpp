@@ -119,7 +119,23 @@ ChartEncoding chart_encoding(const unsigned char* bytes, std::size_t size) {
                                                                                  : ChartEncoding::ansi;
 }
 
+std::size_t chart_text_size(const unsigned char* bytes, std::size_t size) {
+    constexpr unsigned char kEndOfFile = 0x1A;
+    const auto ends_text = [](unsigned value) { return value == 0 || value == kEndOfFile; };
+    if (starts_with(bytes, size, kUtf16LittleMark) || starts_with(bytes, size, kUtf16BigMark)) {
+        const bool big = bytes[0] == kUtf16BigMark[0];
+        if ((size - sizeof kUtf16LittleMark) % 2 != 0 && ends_text(bytes[size - 1])) --size;  // a mark appended to the units
+        while (size >= sizeof kUtf16LittleMark + 2 &&
+               ends_text(big ? bytes[size - 2] << 8 | bytes[size - 1] : bytes[size - 1] << 8 | bytes[size - 2]))
+            size -= 2;
+        return size;
+    }
+    while (size > 0 && ends_text(bytes[size - 1])) --size;
+    return size;
+}
+
 bool is_chart_text(const unsigned char* bytes, std::size_t size) {
+    size = chart_text_size(bytes, size);
     if (starts_with(bytes, size, kJpegSignature) || starts_with(bytes, size, kPdfSignature)) return false;
     const ChartEncoding encoding = chart_encoding(bytes, size);
     if (encoding == ChartEncoding::utf16le || encoding == ChartEncoding::utf16be) {

@@ -23,10 +23,15 @@ std::size_t without_cut_character(const unsigned char* bytes, std::size_t size);
 // The bytes of the byte-order mark that begins `bytes` (0 without one).
 std::size_t chart_mark_size(const unsigned char* bytes, std::size_t size);
 
+// The size of the text in the head of a data file: a run of DOS end-of-file
+// marks (0x1A) and zeros that ends the head, in any mix, is no part of it
+// (editors and copies append them); in UTF-16 such units, whole.
+std::size_t chart_text_size(const unsigned char* bytes, std::size_t size);
+
 // Whether the head of a data file is text: no JPEG or PDF signature at its
 // start, and no control character other than tab, line feed, form feed and
 // carriage return (a zero included) in its bytes, or in its units when it is
-// UTF-16.
+// UTF-16, up to chart_text_size.
 bool is_chart_text(const unsigned char* bytes, std::size_t size);
 
 // The text of a UTF-16 data file after its mark, as UTF-8. An odd last byte and

@@ -269,6 +269,39 @@ TEST(ChartDataTest, Utf16WithAMarkReadsAsTheSameTextInUtf8) {
     EXPECT_EQ(u8(lone.title()), "A?B");
 }
 
+// What editors and copies append after the text (a DOS end-of-file mark,
+// zeros, in any mix) is no part of the chart: the same chart as without them.
+TEST(ChartDataTest, EndOfFileMarksAndZerosAfterTheTextAreNoPartOfIt) {
+    const std::u16string text = u"Sales\r\nNorth\r\n60\r\nSouth\r\n40\r\n";
+    const std::string ansi = utf8(text), little = utf16_with_mark(text, false), big = utf16_with_mark(text, true);
+    ChartData reference;
+    parse(reference, ansi);
+    struct Case {
+        const std::string* plain;
+        std::vector<std::string> endings;  // in UTF-16 whole units, or a mark appended to them as one byte
+    };
+    const Case cases[] = {
+        {&ansi, {"\x1A", std::string("\0\0\0", 3), std::string("\x1A\0\0\x1A", 4)}},
+        {&little, {"\x1A", std::string("\0\0\0\0", 4), std::string("\x1A\0\0\0\x1A", 5)}},
+        {&big, {"\x1A", std::string("\0\0\0\0", 4), std::string("\0\x1A\0\0\x1A", 5)}},
+    };
+    for (const Case& c : cases) {
+        for (const std::string& ending : c.endings) {
+            const std::string bytes = *c.plain + ending;
+            SCOPED_TRACE(testing::PrintToString(bytes));
+            const auto* data_bytes = reinterpret_cast<const unsigned char*>(bytes.data());
+            EXPECT_TRUE(is_chart_text(data_bytes, bytes.size()));
+            ChartData data;
+            parse(data, bytes);
+            EXPECT_EQ(u8(data.title()), "Sales");
+            for (int i = 0; i < kChartItems; ++i) {
+                EXPECT_EQ(u8(data.labels[i]), u8(reference.labels[i])) << "label " << i + 1;
+                EXPECT_EQ(data.values[i], reference.values[i]) << "value " << i + 1;
+            }
+        }
+    }
+}
+
 // Text or not: the head of a file must be text in one of the encodings.
 TEST(ChartDataTest, OnlyTextIsChartData) {
     struct Case {
@@ -284,7 +317,14 @@ TEST(ChartDataTest, OnlyTextIsChartData) {
         {"invalid Shift-JIS is still text", "\x85\x40\n\xFF\n30\n", true},
         {"a zero", std::string("Sales\0North\n60\n", 16), false},
         {"an escape", "Sales\x1B[1m\nNorth\n60\n", false},
-        {"a control byte at the end", "Sales\nNorth\n60\n\x1A", false},
+        {"a control byte at the end", "Sales\nNorth\n60\n\x1B", false},
+        // A DOS end-of-file mark and zeros after the text, in any mix, end it.
+        {"an end-of-file mark at the end", "Sales\nNorth\n60\n\x1A", true},
+        {"zeros at the end", std::string("Sales\nNorth\n60\n\0\0\0", 18), true},
+        {"zeros, a mark and zeros", std::string("Sales\nNorth\n60\n\0\x1A\0", 18), true},
+        {"a mark inside the text", "Sales\x1A\nNorth\n60\n", false},
+        {"UTF-16 with zeros and a mark at the end", std::string("\xFF\xFES\0a\0\n\0\0\0\x1A\0\x1A", 13), true},
+        {"UTF-16 with a control character before zeros", std::string("\xFF\xFES\0\x07\0\0\0", 8), false},
         {"a JPEG", "\xFF\xD8\xFF\xE0 JFIF", false},
         {"a PDF", "%PDF-1.3\r\n%\xE2\xE3\xCF\xD3\r\n1 0 obj\r<< /Type /Catalog >>\rendobj\r", false},
         {"UTF-16 without a mark", std::string("S\0a\0l\0e\0s\0\n\0", 12), false},
