@@ -11,6 +11,14 @@ namespace plat {
 // makes the exit code 1) and gives its text, `text` and the reason noted for it
 // after `separator` (the reason alone when there is no text), clearing the reason.
 std::u16string take_report(const char16_t* text, const char16_t* separator);
+// The same without allocating, for a show_error whose memory ran out: with the
+// `reason` noted when it began (noted_reason_text), in a fixed buffer, cut to
+// it. The report was counted already: take_report, which every show_error calls
+// first, counts it before anything is allocated.
+const char16_t* take_report_without_memory(const char16_t* text, const char16_t* separator, const char16_t* reason);
+// The report line of Linux and the browser, "caption: text: reason" and a line
+// feed, in UTF-8, likewise without allocating.
+const char* report_line_without_memory(const char16_t* caption, const char16_t* text, const char16_t* reason);
 
 // Whether the last component of `path` (separators at the end aside) is "." or "..".
 bool ends_in_dot_component(const std::u16string& path);

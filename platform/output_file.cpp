@@ -1,5 +1,7 @@
 #include "output_file.h"
 
+#include <new>
+
 #include "path.h"
 #include "reasons.h"
 
@@ -108,7 +110,15 @@ void output_abandon(OutputFile& out) {
     if (out.temporary_.empty()) return;
     InterruptionsHeld held;
     file_close(out.file_);
-    file_remove(out.temporary_.c_str());
+    // Through its record first, which on Linux names the file without
+    // allocating: also a run whose memory ran out takes it away (and may end
+    // here, from a destructor). Windows records nothing, and names it as it is.
+    removal_remove(out.removal_);
+    try {
+        file_remove(out.temporary_.c_str());
+    } catch (const std::bad_alloc&) {
+        // Linux's own name for it needs memory; the record took it away already.
+    }
     removal_forget(out.removal_);
     out.temporary_.clear();
     out.final_.clear();

@@ -224,6 +224,9 @@ std::u16string utf8_to_utf16(const std::string& text);
 // other lone surrogates become U+FFFD.
 std::string utf16_to_utf8(const std::u16string& text);
 std::string utf16_to_utf8(const char16_t* text);
+// The same into `out` without allocating, cut to `capacity` bytes with its
+// closing zero (a character may be cut); returns the bytes written.
+std::size_t utf16_to_utf8_into(const char16_t* text, char* out, std::size_t capacity);
 
 // The bytes the system names the file `name` by, as a program that takes a name
 // as bytes passes it to the system: UTF-8 on Linux (a lone surrogate

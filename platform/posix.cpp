@@ -16,11 +16,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 
 #include "backend.h"
 #include "posix_files.h"
 #include "platform.h"
+#include "reasons.h"
 #include "shift_jis.h"
 
 namespace plat {
@@ -280,10 +282,24 @@ std::size_t ansi_to_wide(const char* bytes, std::size_t size, char16_t* out, std
 // ---- The user ----------------------------------------------------------------
 
 void show_error(const char16_t* caption, const char16_t* text) {
-    const std::u16string message = take_report(text, u": ");
-    std::fprintf(stderr, "%s: %s\n", utf16_to_utf8(caption).c_str(), utf16_to_utf8(message).c_str());
+    const char16_t* reason = noted_reason_text();
+    std::u16string message;
+    try {
+        message = take_report(text, u": ");
+        std::fprintf(stderr, "%s: %s\n", utf16_to_utf8(caption).c_str(), utf16_to_utf8(message).c_str());
+    } catch (const std::bad_alloc&) {
+        // Memory that stays short: the line all the same, from fixed buffers
+        // (an unbuffered stream writes without allocating), and no box.
+        std::fputs(report_line_without_memory(caption, text, reason), stderr);
+        std::fflush(stderr);
+        return;
+    }
     std::fflush(stderr);
-    if (started_from_desktop()) desktop_error_box(caption, message);
+    try {
+        if (started_from_desktop()) desktop_error_box(caption, message);
+    } catch (const std::bad_alloc&) {
+        // The line is written; a box needs memory the system does not give.
+    }
 }
 
 Answer ask_yes_no(const char16_t* caption_text, const char16_t* name, const char16_t* question_text) {

@@ -56,6 +56,9 @@ void note_open_failure(bool for_writing) {
         case EDQUOT:
             note_reason(Reason::disk_full);
             break;
+        case ENOMEM:  // the system's memory, not the file, is what is missing
+            note_reason(Reason::no_memory);
+            break;
         default:
             note_reason(for_writing ? Reason::unwritable : Reason::unreadable);
             break;

@@ -6,21 +6,42 @@ namespace plat {
 
 namespace {
 
-void append_utf8(std::string& out, char32_t c) {
+// Hands `put` the UTF-8 bytes of one character.
+template <class Put>
+void put_utf8(char32_t c, Put&& put) {
     if (c < 0x80) {
-        out += static_cast<char>(c);
+        put(static_cast<char>(c));
     } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
+        put(static_cast<char>(0xC0 | (c >> 6)));
+        put(static_cast<char>(0x80 | (c & 0x3F)));
     } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
+        put(static_cast<char>(0xE0 | (c >> 12)));
+        put(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        put(static_cast<char>(0x80 | (c & 0x3F)));
     } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
+        put(static_cast<char>(0xF0 | (c >> 18)));
+        put(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+        put(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        put(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+}
+
+// Hands `put` the UTF-8 bytes of `text`: an escaped byte (U+DC80 + byte) goes
+// back as itself, a lone surrogate as U+FFFD.
+template <class Put>
+void put_utf16_as_utf8(const char16_t* text, Put&& put) {
+    for (const char16_t* p = text; *p; ++p) {
+        char16_t u = *p;
+        if (u >= 0xD800 && u <= 0xDBFF && p[1] >= 0xDC00 && p[1] <= 0xDFFF) {
+            put_utf8(0x10000 + ((static_cast<char32_t>(u) - 0xD800) << 10) + (p[1] - 0xDC00), put);
+            ++p;
+        } else if (u >= 0xDC80 && u <= 0xDCFF) {
+            put(static_cast<char>(u - 0xDC00));
+        } else if (u >= 0xD800 && u <= 0xDFFF) {
+            put_utf8(0xFFFD, put);
+        } else {
+            put_utf8(u, put);
+        }
     }
 }
 
@@ -62,20 +83,17 @@ std::u16string utf8_to_utf16(const std::string& text) {
 
 std::string utf16_to_utf8(const char16_t* text) {
     std::string out;
-    for (const char16_t* p = text; *p; ++p) {
-        char16_t u = *p;
-        if (u >= 0xD800 && u <= 0xDBFF && p[1] >= 0xDC00 && p[1] <= 0xDFFF) {
-            append_utf8(out, 0x10000 + ((static_cast<char32_t>(u) - 0xD800) << 10) + (p[1] - 0xDC00));
-            ++p;
-        } else if (u >= 0xDC80 && u <= 0xDCFF) {
-            out += static_cast<char>(u - 0xDC00);  // an escaped byte goes back as itself
-        } else if (u >= 0xD800 && u <= 0xDFFF) {
-            append_utf8(out, 0xFFFD);
-        } else {
-            append_utf8(out, u);
-        }
-    }
+    put_utf16_as_utf8(text, [&out](char byte) { out += byte; });
     return out;
+}
+
+std::size_t utf16_to_utf8_into(const char16_t* text, char* out, std::size_t capacity) {
+    std::size_t n = 0;
+    put_utf16_as_utf8(text, [&](char byte) {
+        if (n + 1 < capacity) out[n++] = byte;
+    });
+    if (capacity > 0) out[n] = 0;
+    return n;
 }
 
 std::string utf16_to_utf8(const std::u16string& text) { return utf16_to_utf8(text.c_str()); }

@@ -15,10 +15,12 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 #include <string>
 
 #include "backend.h"
 #include "platform.h"
+#include "reasons.h"
 #include "posix_files.h"
 
 namespace plat {
@@ -126,11 +128,18 @@ bool map_file(File& file, std::size_t size, MappedView& view) {
 // ---- The user ----------------------------------------------------------------
 
 void show_error(const char16_t* caption, const char16_t* text) {
-    const std::string message_bytes = utf16_to_utf8(take_report(text, u": "));
-    const std::string caption_bytes = utf16_to_utf8(caption);
-    std::fprintf(stderr, "%s: %s\n", caption_bytes.c_str(), message_bytes.c_str());
-    std::fflush(stderr);
-    page_report(caption_bytes.c_str(), message_bytes.c_str());
+    const char16_t* reason = noted_reason_text();
+    try {
+        const std::string message_bytes = utf16_to_utf8(take_report(text, u": "));
+        const std::string caption_bytes = utf16_to_utf8(caption);
+        std::fprintf(stderr, "%s: %s\n", caption_bytes.c_str(), message_bytes.c_str());
+        std::fflush(stderr);
+        page_report(caption_bytes.c_str(), message_bytes.c_str());
+    } catch (const std::bad_alloc&) {
+        // Memory that stays short: the line all the same, from fixed buffers.
+        std::fputs(report_line_without_memory(caption, text, reason), stderr);
+        std::fflush(stderr);
+    }
 }
 
 // The page asks in its own language: the texts go to it as the suite has them.

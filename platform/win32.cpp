@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <map>
+#include <new>
 #include <string>
 
 #include "backend.h"
@@ -63,6 +64,10 @@ void note_file_failure(bool for_writing) {
         case ERROR_DISK_FULL:
         case ERROR_HANDLE_DISK_FULL:
             note_reason(Reason::disk_full);
+            break;
+        case ERROR_NOT_ENOUGH_MEMORY:
+        case ERROR_OUTOFMEMORY:
+            note_reason(Reason::no_memory);
             break;
         default:
             note_reason(for_writing ? Reason::unwritable : Reason::unreadable);
@@ -471,9 +476,16 @@ std::size_t ansi_to_wide(const char* bytes, std::size_t size, char16_t* out, std
 // ---- The user ----------------------------------------------------------------
 
 void show_error(const char16_t* caption, const char16_t* text) {
-    const std::u16string message = take_report(text, u"\n");
-    MessageBoxW(nullptr, reinterpret_cast<const wchar_t*>(message.c_str()), reinterpret_cast<const wchar_t*>(caption),
-                MB_OK);
+    const char16_t* reason = noted_reason_text();
+    const char16_t* message = nullptr;
+    std::u16string composed;
+    try {
+        composed = take_report(text, u"\n");
+        message = composed.c_str();
+    } catch (const std::bad_alloc&) {
+        message = take_report_without_memory(text, u"\n", reason);  // memory that stays short
+    }
+    MessageBoxW(nullptr, reinterpret_cast<const wchar_t*>(message), reinterpret_cast<const wchar_t*>(caption), MB_OK);
 }
 
 Answer ask_yes_no(const char16_t* caption, const char16_t* name, const char16_t* question) {

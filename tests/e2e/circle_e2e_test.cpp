@@ -125,16 +125,6 @@ TEST(CircleProgramTest, JapaneseTextIsShownWithTheJapaneseFont) {
     EXPECT_NE(content.find("BT /F0 16 Tf 0 g "), std::string::npos) << "Other stays in Helvetica";
 }
 
-// The document with its creation and modification dates blanked out.
-std::string without_dates(std::string pdf) {
-    for (const std::string key : {"/ModDate (D:", "/CreationDate (D:"}) {
-        const std::size_t at = pdf.find(key);
-        const std::size_t end = at == std::string::npos ? at : pdf.find(')', at);
-        if (end != std::string::npos) pdf.replace(at + key.size(), end - at - key.size(), "date");
-    }
-    return pdf;
-}
-
 TEST(CircleProgramTest, Utf8AndUtf16DataFilesGiveTheSameChartAsShiftJis) {
     // Title "円グラフ", labels "日本" and "Other", in each encoding.
     const std::string shift_jis = "\x89\x7E\x83\x4F\x83\x89\x83\x74\n\x93\xFA\x96\x7B\n70\nOther\n30\n";

@@ -53,14 +53,6 @@ bool holds_temporary_file(const std::string& folder) {
     return false;
 }
 
-// Two documents that differ only in their dates (the time of writing, where the
-// file system keeps no creation time) are the same document.
-std::string without_dates(std::string pdf) {
-    for (std::size_t at = pdf.find("(D:"); at != std::string::npos; at = pdf.find("(D:", at + 1))
-        for (std::size_t i = at + 3; i < pdf.size() && pdf[i] != ')'; ++i) pdf[i] = '0';
-    return pdf;
-}
-
 // Runs `argv` interrupted at every moment by every signal, kRounds times each,
 // calling `prepare` before and `check` after each run. Every run must end by
 // its signal or finish cleanly, print nothing, and leave no temporary file.

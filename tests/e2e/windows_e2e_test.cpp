@@ -30,19 +30,7 @@ namespace fs = std::filesystem;
 const std::string kSamples = std::string(SUITE_SOURCE_DIR) + "/samples/";
 const std::string kZone = "TZ=JST-9";
 
-// The bytes of `name` under `root`, with each date of the information
-// dictionary replaced by '#'s of its length (so a date of another length
-// still shows, through every offset after it).
-std::string read_without_dates(const std::string& path) {
-    std::string pdf = read_file(path);
-    for (const std::string key : {"/ModDate (", "/CreationDate ("}) {
-        const std::size_t at = pdf.find(key);
-        if (at == std::string::npos) continue;
-        const std::size_t end = pdf.find(')', at);
-        for (std::size_t i = at + key.size(); i < end && i < pdf.size(); ++i) pdf[i] = '#';
-    }
-    return pdf;
-}
+std::string read_without_dates(const std::string& path) { return without_dates(read_file(path)); }
 
 // Where two byte strings first differ, with a little of each around it.
 std::string first_difference(const std::string& linux_bytes, const std::string& windows_bytes) {

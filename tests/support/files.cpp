@@ -74,6 +74,16 @@ std::string earlier_document(const std::string& rest) {
     return pdf;
 }
 
+std::string without_dates(std::string pdf) {
+    for (const std::string key : {"/ModDate (", "/CreationDate ("}) {
+        const std::size_t at = pdf.find(key);
+        if (at == std::string::npos) continue;
+        const std::size_t end = pdf.find(')', at);
+        for (std::size_t i = at + key.size(); i < end && i < pdf.size(); ++i) pdf[i] = '#';
+    }
+    return pdf;
+}
+
 std::string utf16_with_mark(const std::u16string& text, bool big_endian) {
     std::string bytes = big_endian ? "\xFE\xFF" : "\xFF\xFE";
     for (char16_t unit : text) {

@@ -10,6 +10,10 @@ bool write_file(const std::string& path, const std::string& bytes);
 // result's name: the writer's header, `rest`, and the cross-reference table
 // and trailer the writer ends every document with.
 std::string earlier_document(const std::string& rest);
+// A document's bytes with the dates of its information dictionary (its creation
+// and the time of writing) blanked out, each by '#'s of its length, so that two
+// runs' documents compare and a date of another length still shows.
+std::string without_dates(std::string pdf);
 bool file_exists(const std::string& path);
 bool is_directory(const std::string& path);
 // Names in a folder, sorted; empty when it cannot be listed.
