@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "photo_limits.h"
 #include "platform/path.h"
@@ -43,11 +44,10 @@ IccProfile icc_load_file(const char16_t* path) {
     const std::int64_t size = plat::file_size(file);
     // The signature sits at byte 36 and the tag count ends at byte 132.
     if (size < static_cast<std::int64_t>(kIccHeaderSize) || size > 0xFFFFFFFFll) return nullptr;
+    // A profile that is there but cannot be held fails the work that needs it,
+    // as any allocation does: a document is never written without it.
     auto* block = static_cast<unsigned char*>(std::malloc(static_cast<std::size_t>(size)));
-    if (!block) {
-        plat::note_reason(plat::Reason::no_memory);
-        return nullptr;
-    }
+    if (!block) throw std::bad_alloc();
     const bool read = plat::file_read_exact(file, block, static_cast<std::size_t>(size));
     const std::uint32_t declared = plat::read_be32(block);
     // Everything later reads within the declared size, so it must lie inside the block.

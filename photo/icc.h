@@ -9,6 +9,8 @@ using IccProfile = unsigned char*;
 
 constexpr std::uint32_t kIccHeaderSize = 132;  // header and tag count
 
+// Null for a file that is missing, unreadable or no profile; one that cannot be
+// held for want of memory throws std::bad_alloc, as an allocation does.
 IccProfile icc_load_file(const char16_t* path);
 int icc_components(const unsigned char* profile);
 std::uint32_t icc_size(const unsigned char* profile);

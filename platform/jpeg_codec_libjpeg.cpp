@@ -1,10 +1,14 @@
 // JPEG decoding of small photos and encoding into memory, through libjpeg.
+#include <unistd.h>
+
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 #include <vector>
 
 #include <jpeglib.h>
+#include <jerror.h>
 
 #include "jpeg_codec.h"
 #include "platform.h"
@@ -34,6 +38,9 @@ struct ErrorJump {
 };
 
 [[noreturn]] void jump_back(j_common_ptr info) { std::longjmp(reinterpret_cast<ErrorJump*>(info->err)->back, 1); }
+// Whether libjpeg gave up for want of memory: that is the run's failure, as any
+// allocation's, and says nothing of the photo.
+bool ran_out_of_memory(const ErrorJump& error) { return error.manager.msg_code == JERR_OUT_OF_MEMORY; }
 void stay_silent(j_common_ptr, int) {}
 void stay_silent_message(j_common_ptr) {}
 
@@ -55,6 +62,7 @@ bool decode(std::FILE* file, int long_side, PixelRows& rows) {
     std::vector<unsigned char> row;
     if (setjmp(error.back) != 0) {
         jpeg_destroy_decompress(&info);
+        if (ran_out_of_memory(error)) throw std::bad_alloc();
         return started;
     }
     jpeg_create_decompress(&info);
@@ -109,8 +117,12 @@ bool decode_small_jpeg(const char16_t* path, int long_side, PixelRows& rows) {
     // Opened through the layer, so only a regular file is ever read.
     File file;
     if (!file_open(file, path, OpenMode::read_existing)) return false;
-    std::FILE* stream = fdopen(static_cast<int>(file.release()), "rb");
-    if (stream == nullptr) return false;
+    const int fd = static_cast<int>(file.release());
+    std::FILE* stream = fdopen(fd, "rb");
+    if (stream == nullptr) {
+        close(fd);
+        throw std::bad_alloc();  // a stream over an open descriptor fails only for want of memory
+    }
     const bool decoded = decode(stream, long_side, rows);
     std::fclose(stream);
     return decoded;
@@ -127,6 +139,7 @@ bool encode_jpeg(const unsigned char* pixels, int width, int height, int compone
     if (setjmp(error.back) != 0) {
         jpeg_destroy_compress(&info);
         std::free(buffer);
+        if (ran_out_of_memory(error)) throw std::bad_alloc();
         return false;
     }
     jpeg_create_compress(&info);

@@ -10,6 +10,7 @@
 #include <wincodec.h>
 
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "jpeg_codec.h"
@@ -45,8 +46,15 @@ struct ComScope {
     bool ready() const { return SUCCEEDED(result) || result == RPC_E_CHANGED_MODE; }
 };
 
+// Whether a call failed. One that failed for want of memory is the run's
+// failure, as any allocation's, and says nothing of the photo.
+bool failed(HRESULT result) {
+    if (result == E_OUTOFMEMORY) throw std::bad_alloc();
+    return FAILED(result);
+}
+
 bool make_factory(Com<IWICImagingFactory>& factory) {
-    return SUCCEEDED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
+    return !failed(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
                                       reinterpret_cast<void**>(factory.out())));
 }
 
@@ -115,14 +123,14 @@ bool encode_as_given(IWICImagingFactory* factory, const unsigned char* pixels, U
     const UINT stride = width * pixel_bytes;
     const UINT size = stride * height;
     Com<IStream> stream;
-    if (FAILED(CreateStreamOnHGlobal(nullptr, TRUE, stream.out()))) return false;
+    if (failed(CreateStreamOnHGlobal(nullptr, TRUE, stream.out()))) return false;
     Com<IWICBitmapEncoder> encoder;
-    if (FAILED(factory->CreateEncoder(GUID_ContainerFormatJpeg, nullptr, encoder.out())) ||
-        FAILED(encoder->Initialize(stream.p, WICBitmapEncoderNoCache)))
+    if (failed(factory->CreateEncoder(GUID_ContainerFormatJpeg, nullptr, encoder.out())) ||
+        failed(encoder->Initialize(stream.p, WICBitmapEncoderNoCache)))
         return false;
     Com<IWICBitmapFrameEncode> frame;
     Com<IPropertyBag2> options;
-    if (FAILED(encoder->CreateNewFrame(frame.out(), options.out()))) return false;
+    if (failed(encoder->CreateNewFrame(frame.out(), options.out()))) return false;
     PROPBAG2 quality = {};
     quality.pstrName = const_cast<LPOLESTR>(L"ImageQuality");
     VARIANT value;
@@ -131,14 +139,14 @@ bool encode_as_given(IWICImagingFactory* factory, const unsigned char* pixels, U
     value.fltVal = kQuality;
     options->Write(1, &quality, &value);
     WICPixelFormatGUID format = wanted;
-    if (FAILED(frame->Initialize(options.p)) || FAILED(frame->SetSize(width, height)) ||
-        FAILED(frame->SetPixelFormat(&format)) || !IsEqualGUID(format, wanted) ||
-        FAILED(frame->WritePixels(height, stride, size, const_cast<BYTE*>(pixels))) || FAILED(frame->Commit()) ||
-        FAILED(encoder->Commit()))
+    if (failed(frame->Initialize(options.p)) || failed(frame->SetSize(width, height)) ||
+        failed(frame->SetPixelFormat(&format)) || !IsEqualGUID(format, wanted) ||
+        failed(frame->WritePixels(height, stride, size, const_cast<BYTE*>(pixels))) || failed(frame->Commit()) ||
+        failed(encoder->Commit()))
         return false;
     HGLOBAL memory = nullptr;
     STATSTG stat = {};
-    if (FAILED(GetHGlobalFromStream(stream.p, &memory)) || FAILED(stream->Stat(&stat, STATFLAG_NONAME))) return false;
+    if (failed(GetHGlobalFromStream(stream.p, &memory)) || failed(stream->Stat(&stat, STATFLAG_NONAME))) return false;
     const auto* bytes = static_cast<const unsigned char*>(GlobalLock(memory));
     if (bytes == nullptr) return false;
     out->assign(bytes, bytes + stat.cbSize.QuadPart);
@@ -163,12 +171,12 @@ bool encoder_inverts_cmyk(IWICImagingFactory* factory) {
     WICPixelFormatGUID format = {};
     unsigned char pixel[kCmyk] = {};
     const WICRect first = {0, 0, 1, 1};
-    if (FAILED(factory->CreateStream(stream.out())) ||
-        FAILED(stream->InitializeFromMemory(jpeg.data(), static_cast<DWORD>(jpeg.size()))) ||
-        FAILED(factory->CreateDecoderFromStream(stream.p, nullptr, WICDecodeMetadataCacheOnDemand, decoder.out())) ||
-        FAILED(decoder->GetFrame(0, frame.out())) || FAILED(frame->GetPixelFormat(&format)) ||
+    if (failed(factory->CreateStream(stream.out())) ||
+        failed(stream->InitializeFromMemory(jpeg.data(), static_cast<DWORD>(jpeg.size()))) ||
+        failed(factory->CreateDecoderFromStream(stream.p, nullptr, WICDecodeMetadataCacheOnDemand, decoder.out())) ||
+        failed(decoder->GetFrame(0, frame.out())) || failed(frame->GetPixelFormat(&format)) ||
         !IsEqualGUID(format, GUID_WICPixelFormat32bppCMYK) ||
-        FAILED(frame->CopyPixels(&first, kCmyk, sizeof pixel, pixel)))
+        failed(frame->CopyPixels(&first, kCmyk, sizeof pixel, pixel)))
         return false;
     MemoryBytes bytes{jpeg.data(), jpeg.data() + jpeg.size()};
     const unsigned char flip = has_adobe_marker(bytes) ? kInvert : 0;
@@ -202,11 +210,11 @@ bool decode_small_jpeg(const char16_t* path, int long_side, PixelRows& rows) {
     Com<IWICBitmapFrameDecode> frame;
     UINT width = 0, height = 0;
     WICPixelFormatGUID format = {};
-    if (FAILED(factory->CreateDecoderFromFilename(reinterpret_cast<const wchar_t*>(path), nullptr, GENERIC_READ,
+    if (failed(factory->CreateDecoderFromFilename(reinterpret_cast<const wchar_t*>(path), nullptr, GENERIC_READ,
                                                   WICDecodeMetadataCacheOnDemand, decoder.out())) ||
-        FAILED(decoder->GetFrame(0, frame.out())) || FAILED(frame->GetSize(&width, &height)) || width == 0 ||
+        failed(decoder->GetFrame(0, frame.out())) || failed(frame->GetSize(&width, &height)) || width == 0 ||
         height == 0 || static_cast<long long>(width) * height > kMaxSmallJpegPixels ||
-        FAILED(frame->GetPixelFormat(&format)))
+        failed(frame->GetPixelFormat(&format)))
         return false;
     // The frame whole, in its own components; the caller shrinks it. Grey and
     // CMYK come as they are, colour through a converter to blue, green, red.
@@ -218,8 +226,8 @@ bool decode_small_jpeg(const char16_t* path, int long_side, PixelRows& rows) {
     } else if (IsEqualGUID(format, GUID_WICPixelFormat32bppCMYK)) {
         components = kCmyk;
     } else if (!IsEqualGUID(format, GUID_WICPixelFormat24bppBGR)) {
-        if (FAILED(factory->CreateFormatConverter(converter.out())) ||
-            FAILED(converter->Initialize(frame.p, GUID_WICPixelFormat24bppBGR, WICBitmapDitherTypeNone, nullptr, 0,
+        if (failed(factory->CreateFormatConverter(converter.out())) ||
+            failed(converter->Initialize(frame.p, GUID_WICPixelFormat24bppBGR, WICBitmapDitherTypeNone, nullptr, 0,
                                          WICBitmapPaletteTypeCustom)))
             return false;
         source = converter.p;
@@ -228,7 +236,7 @@ bool decode_small_jpeg(const char16_t* path, int long_side, PixelRows& rows) {
     // for each. A small photo's pixels take at most a few megabytes.
     const UINT stride = width * static_cast<UINT>(components);
     std::vector<unsigned char> pixels(static_cast<std::size_t>(stride) * height);
-    if (FAILED(source->CopyPixels(nullptr, stride, static_cast<UINT>(pixels.size()), pixels.data()))) return false;
+    if (failed(source->CopyPixels(nullptr, stride, static_cast<UINT>(pixels.size()), pixels.data()))) return false;
     rows.begin(static_cast<int>(width), static_cast<int>(height), components);
     for (UINT y = 0; y < height; ++y) {
         unsigned char* row = &pixels[static_cast<std::size_t>(y) * stride];

@@ -29,11 +29,18 @@ namespace plat {
 
 namespace {
 
-// One converter per direction for the whole process; the ANSI code page never changes.
+// One converter per direction for the whole process; the ANSI code page never
+// changes. CP932 comes with every glibc: a converter that will not open is a
+// system short of memory (glibc then says EINVAL as often as ENOMEM). That
+// fails the work that needs it, as any allocation does, and the next need
+// opens it again, rather than every later text of the run going unconverted.
 iconv_t converter(bool to_ansi) {
-    static iconv_t to = iconv_open("CP932", "UTF-16LE");
-    static iconv_t from = iconv_open("UTF-16LE", "CP932");
-    return to_ansi ? to : from;
+    const iconv_t none = reinterpret_cast<iconv_t>(-1);
+    static iconv_t opened[2] = {none, none};
+    iconv_t& cd = opened[to_ansi ? 1 : 0];
+    if (cd == none) cd = to_ansi ? iconv_open("CP932", "UTF-16LE") : iconv_open("UTF-16LE", "CP932");
+    if (cd == none) throw std::bad_alloc();
+    return cd;
 }
 
 }  // namespace
@@ -182,7 +189,6 @@ namespace {
 // Whether `bytes` of CP932 decode to exactly the UTF-16LE `units`.
 bool comes_back_as(const char* bytes, std::size_t size, const char* units, std::size_t units_size) {
     iconv_t cd = converter(false);
-    if (cd == reinterpret_cast<iconv_t>(-1)) return false;
     iconv(cd, nullptr, nullptr, nullptr, nullptr);
     char back[8];
     char* in_ptr = const_cast<char*>(bytes);
@@ -197,7 +203,6 @@ bool comes_back_as(const char* bytes, std::size_t size, const char* units, std::
 
 std::size_t wide_to_ansi(const char16_t* text, char* out, std::size_t capacity) {
     iconv_t cd = converter(true);
-    if (cd == reinterpret_cast<iconv_t>(-1)) return 0;
     std::size_t written = 0;
     for (const char16_t* p = text;; ++p) {
         if (*p == 0) {
@@ -260,7 +265,6 @@ char16_t ansi_character(iconv_t cd, const unsigned char* bytes, std::size_t size
 
 std::size_t ansi_to_wide(const char* bytes, std::size_t size, char16_t* out, std::size_t capacity) {
     iconv_t cd = converter(false);
-    if (cd == reinterpret_cast<iconv_t>(-1)) return 0;
     const auto* p = reinterpret_cast<const unsigned char*>(bytes);
     const auto* end = p + size;
     std::size_t written = 0;

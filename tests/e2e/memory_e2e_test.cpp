@@ -1,9 +1,11 @@
-// Memory that runs out and stays short, at every point of a run: each program
-// on a small input (and combine and veil giving a document back), with every
-// allocation of its run failing from one point on (an LD_PRELOAD stand-in for
-// the C library's allocator). Each run ends by itself, exit 0 or 1 and never a
-// signal; a failure is said in a line with its reason; nothing is left behind;
-// and a run that ends 0 wrote what a run with all the memory it wants writes.
+// Memory that runs out at every point of a run: each program on a small input
+// (and combine and veil giving a document back), with one allocation of its run
+// failing, or every one from that point on (an LD_PRELOAD stand-in for the C
+// library's allocator, which libjpeg and iconv use too). Each run ends by
+// itself, exit 0 or 1 and never a signal; a failure is said in a line with its
+// reason, "not enough memory"; nothing is left behind; and a run that ends 0
+// wrote what a run with all the memory it wants writes: no failure is kept for
+// later, no document goes without what it should carry.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -39,10 +41,9 @@ std::vector<std::string> lines_of(const std::string& text) {
     return lines;
 }
 
-TEST(MemoryStaysShort, EveryProgramEndsWithItsReportFromEveryPointOn) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the sanitizers' allocator stands where the stand-in would";
-#endif
+// Runs every case with the allocations failing as `failing` says
+// ("SUITE_FAIL_FROM" or "SUITE_FAIL_AT") from each point of its run.
+void sweep(const char* failing) {
     TempDir dir;
     JpegOptions photo;
     photo.width = 64;
@@ -87,10 +88,10 @@ TEST(MemoryStaysShort, EveryProgramEndsWithItsReportFromEveryPointOn) {
         ASSERT_GT(allocations, 0u);
 
         for (unsigned long from = 1; from <= allocations; ++from) {
-            SCOPED_TRACE("failing from allocation " + std::to_string(from) + " of " + std::to_string(allocations));
+            SCOPED_TRACE(std::string(failing) + " " + std::to_string(from) + " of " + std::to_string(allocations));
             take_away();
             const RunResult run = run_command({suite_program(c.program), c.argument}, dir.path(),
-                                              {"LD_PRELOAD=" SUITE_ALLOC_SHIM, "SUITE_FAIL_FROM=" + std::to_string(from)});
+                                              {"LD_PRELOAD=" SUITE_ALLOC_SHIM, failing + ("=" + std::to_string(from))});
             ASSERT_TRUE(run.exit_code == 0 || run.exit_code == 1) << "ended by a signal or with " << run.exit_code
                                                                    << ": " << run.err;
             for (const auto& [path, bytes] : contents_below(dir.path()))
@@ -109,6 +110,23 @@ TEST(MemoryStaysShort, EveryProgramEndsWithItsReportFromEveryPointOn) {
             if (::testing::Test::HasFailure()) return;
         }
     }
+}
+
+// The sanitizers' allocator stands where the stand-in would.
+#if defined(__SANITIZE_ADDRESS__)
+#define SKIP_UNDER_SANITIZERS() GTEST_SKIP() << "the sanitizers' allocator stands where the stand-in would"
+#else
+#define SKIP_UNDER_SANITIZERS() static_cast<void>(0)
+#endif
+
+TEST(MemoryRunsOut, OneAllocationFailingFailsItsArgumentAndNothingAfter) {
+    SKIP_UNDER_SANITIZERS();
+    sweep("SUITE_FAIL_AT");
+}
+
+TEST(MemoryRunsOut, MemoryThatStaysShortEndsTheRunWithItsReport) {
+    SKIP_UNDER_SANITIZERS();
+    sweep("SUITE_FAIL_FROM");
 }
 
 }  // namespace

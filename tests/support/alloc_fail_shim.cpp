@@ -1,7 +1,8 @@
 // Memory that runs out and stays short. Loaded with LD_PRELOAD, it counts the
 // allocations a program makes from its main on; with SUITE_FAIL_FROM=N every
-// one from the N-th (1: the first) fails, with SUITE_COUNT_TO=FILE none does
-// and their number is written to FILE at the end. What the C library and the
+// one from the N-th (1: the first) fails, with SUITE_FAIL_AT=N only the N-th,
+// with SUITE_COUNT_TO=FILE none does and their number is written to FILE at
+// the end. What the C library and the
 // loader allocate before main is never failed: that is no part of the program.
 #include <dlfcn.h>
 #include <errno.h>
@@ -26,12 +27,13 @@ Main program_main = nullptr;
 bool counting = false;
 unsigned long count = 0;
 unsigned long fail_from = 0;  // 0: never
+bool fail_once = false;       // only the fail_from-th
 
 // Whether this allocation fails.
 bool fails() {
     if (!counting) return false;
     ++count;
-    if (fail_from != 0 && count >= fail_from) {
+    if (fail_from != 0 && (fail_once ? count == fail_from : count >= fail_from)) {
         errno = ENOMEM;
         return true;
     }
@@ -40,6 +42,10 @@ bool fails() {
 
 int counted_main(int argc, char** argv, char** env) {
     if (const char* from = std::getenv("SUITE_FAIL_FROM")) fail_from = std::strtoul(from, nullptr, 10);
+    if (const char* at = std::getenv("SUITE_FAIL_AT")) {
+        fail_from = std::strtoul(at, nullptr, 10);
+        fail_once = true;
+    }
     counting = true;
     return program_main(argc, argv, env);
 }
