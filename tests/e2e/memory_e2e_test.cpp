@@ -100,6 +100,7 @@ void sweep(const char* failing) {
                 EXPECT_TRUE(contents_below(dir.path()) == written) << "a run that ends 0 wrote something else";
                 continue;
             }
+            EXPECT_FALSE(fs::exists(dir / c.output)) << "a failed run leaves no part of its result";
             const std::vector<std::string> lines = lines_of(run.err);
             ASSERT_FALSE(lines.empty()) << "exit 1 without a word";
             for (const std::string& line : lines) {
