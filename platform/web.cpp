@@ -69,8 +69,8 @@ NameHolds look_at_name(const char16_t* path, FileIdentity* identity, File* file)
     return name_look(native_path(path), true, false, identity, file);
 }
 
-// The worker's file system lives in memory: there is no disk to flush to.
-bool file_flush_at(const char16_t*) { return true; }
+// The worker's file system lives in memory: there is no folder to flush (a
+// file's flush, posix_files.cpp, costs nothing there).
 void folder_flush(const char16_t*) {}
 
 bool file_rename(const char16_t* from, const char16_t* to, bool replace) {
