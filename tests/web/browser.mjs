@@ -151,8 +151,16 @@ export async function downloadResults(tab) {
   const files = new Map();
   for (const link of links) {
     const started = new Set(tab.downloads.keys());
-    await link.click();
-    const guid = await waitFor(() => [...tab.downloads.keys()].find((key) => !started.has(key)));
+    const begun = () => [...tab.downloads.keys()].find((key) => !started.has(key));
+    // A click whose download chromium never reported (seen once, in a
+    // fresh clone's run, with the page's run long finished) is clicked again;
+    // a late report of the first click serves as well.
+    let guid;
+    for (let click = 0; click < 3 && !guid; ++click) {
+      await link.click();
+      guid = await waitFor(begun, 10000).catch(() => undefined);
+    }
+    if (!guid) throw new Error('timed out waiting for a download');
     await waitFor(() => tab.downloads.get(guid).state === 'completed' || tab.downloads.get(guid).state === 'canceled');
     const download = tab.downloads.get(guid);
     if (download.state !== 'completed') throw new Error(`the download of ${download.name} was cancelled`);
