@@ -108,8 +108,9 @@ struct DocumentLook {
 };
 
 // The trailer the writer ends every document with, and the cross-reference
-// table it points to, where the table's size says it ends.
-bool read_trailer(plat::File& file, std::int64_t size, long* objects, long* info, long* xref) {
+// table it points to, where the table's size says it ends; `*entries` is where
+// the table's entries begin.
+bool read_trailer(plat::File& file, std::int64_t size, long* objects, long* info, std::int64_t* entries) {
     const std::int64_t start = size > static_cast<std::int64_t>(kTailBytes) ? size - kTailBytes : 0;
     std::string tail;
     if (!read_at(file, start, static_cast<std::size_t>(size - start), &tail)) return false;
@@ -120,55 +121,57 @@ bool read_trailer(plat::File& file, std::int64_t size, long* objects, long* info
     if (*objects < 1 || !expect(tail, &at, "\r/Root 1 0 R\r/Info ")) return false;
     *info = number_at(tail, at, &at);
     if (*info < 1 || *info >= *objects || !expect(tail, &at, " 0 R\r>>\rstartxref\r")) return false;
-    *xref = number_at(tail, at, &at);
-    if (*xref < 0 || !expect(tail, &at, "\r%%EOF\r") || at != tail.size()) return false;
+    const long xref = number_at(tail, at, &at);
+    if (xref < 0 || !expect(tail, &at, "\r%%EOF\r") || at != tail.size()) return false;
     char header[32];
     const int header_length = std::snprintf(header, sizeof header, "xref\r0 %ld\r", *objects);
-    const std::int64_t table_end = *xref + header_length + static_cast<std::int64_t>(kXrefEntryBytes) * *objects;
-    if (table_end != start + static_cast<std::int64_t>(trailer)) return false;
+    *entries = xref + header_length;
+    if (*entries + static_cast<std::int64_t>(kXrefEntryBytes) * *objects != start + static_cast<std::int64_t>(trailer))
+        return false;
     std::string found;
-    return read_at(file, *xref, static_cast<std::size_t>(header_length), &found) && found == header;
+    return read_at(file, xref, static_cast<std::size_t>(header_length), &found) && found == header;
 }
 
-// The offset the cross-reference table gives object `number`; -1 when unreadable.
-long object_offset(plat::File& file, long xref, long objects, long number) {
-    char header[32];
-    const int header_length = std::snprintf(header, sizeof header, "xref\r0 %ld\r", objects);
+// The offset the cross-reference entries at `entries` give object `number`; -1
+// when unreadable.
+long object_offset(plat::File& file, std::int64_t entries, long number) {
     std::string entry;
-    if (!read_at(file, xref + header_length + static_cast<long>(kXrefEntryBytes) * number, kXrefEntryBytes, &entry))
+    if (!read_at(file, entries + static_cast<std::int64_t>(kXrefEntryBytes) * number, kXrefEntryBytes, &entry))
         return -1;
     std::size_t end = 0;
     const long offset = number_at(entry, 0, &end);
     return end == 10 && entry.compare(10, 10, " 00000 n \r") == 0 ? offset : -1;
 }
 
-DocumentLook look_at_document(plat::File& file, std::int64_t size) {
+// `head`: the document's first bytes, up to kHeadBytes.
+DocumentLook look_at_document(plat::File& file, std::int64_t size, const std::string& head) {
     DocumentLook look;
-    long objects = 0, info = 0, xref = 0;
-    if (size < static_cast<std::int64_t>(kDocumentHeaderBytes) || !read_trailer(file, size, &objects, &info, &xref))
+    long objects = 0, info = 0;
+    std::int64_t entries = 0;
+    if (size < static_cast<std::int64_t>(kDocumentHeaderBytes) || !read_trailer(file, size, &objects, &info, &entries))
         return look;
     look.intact = true;
 
     std::string text;
-    const long info_at = object_offset(file, xref, objects, info);
+    const long info_at = object_offset(file, entries, info);
     if (info_at >= 0 && read_at(file, info_at, kObjectBytes, &text)) {
         const std::size_t title = text.find("\r/Title (");
         if (title != std::string::npos) look.title = literal_at(text, title + std::strlen("\r/Title ("));
     }
     // Only veil writes an image mask, and only as the seventh of seven objects.
     if (objects == kVeilObjectCount) {
-        const long mask_at = object_offset(file, xref, objects, kVeilMaskObject);
+        const long mask_at = object_offset(file, entries, kVeilMaskObject);
         look.veil = mask_at >= 0 && read_at(file, mask_at, kObjectBytes, &text) &&
                     text.find(kVeilMaskEntry) != std::string::npos;
     }
     // Every other program names its document's first page as the document
     // itself; combine names the document after the folder and each page after
     // its photo.
-    if (!look.veil && read_at(file, 0, kHeadBytes, &text)) {
+    if (!look.veil) {
         constexpr char kFirstLabel[] = "/PageLabels << /Nums [\r0 << /P (";
-        const std::size_t label = text.find(kFirstLabel);
+        const std::size_t label = head.find(kFirstLabel);
         if (label != std::string::npos) {
-            const std::string first = literal_at(text, label + std::strlen(kFirstLabel));
+            const std::string first = literal_at(head, label + std::strlen(kFirstLabel));
             // A photo's name: the collector takes no other (looked at as text,
             // not as a path, which notes a reason when too long).
             const std::u16string name = decoded_text(first);
@@ -195,15 +198,15 @@ Verdict judge(const char16_t* path, NamePlan* plan, plat::Reason* reason) {
         case plat::NameHolds::other: return Verdict::ask;
         case plat::NameHolds::file: break;
     }
-    unsigned char head[kDocumentHeaderBytes];
-    if (!file.is_open() || !plat::file_read_exact(file, head, sizeof head) ||
-        std::memcmp(head, kDocumentHeader, kDocumentHeaderBytes) != 0)
+    std::string head;
+    if (!file.is_open() || !read_at(file, 0, kHeadBytes, &head) ||
+        head.compare(0, kDocumentHeaderBytes, reinterpret_cast<const char*>(kDocumentHeader), kDocumentHeaderBytes) != 0)
         return Verdict::ask;
     if (plan->identity.read_only) {
         *reason = plat::Reason::read_only_kept;
         return Verdict::ask;
     }
-    const DocumentLook look = look_at_document(file, plan->identity.size);
+    const DocumentLook look = look_at_document(file, plan->identity.size, head);
     if (!look.intact) {
         *reason = plat::Reason::changed_document_kept;
         return Verdict::ask;

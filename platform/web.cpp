@@ -20,8 +20,8 @@
 
 #include "backend.h"
 #include "platform.h"
-#include "reasons.h"
 #include "posix_files.h"
+#include "reasons.h"
 
 namespace plat {
 
