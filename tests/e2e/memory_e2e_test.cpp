@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -32,13 +31,6 @@ std::vector<std::pair<std::string, std::string>> contents_below(const std::strin
             out.emplace_back(fs::relative(entry.path(), root).string(), without_dates(read_file(entry.path().string())));
     std::sort(out.begin(), out.end());
     return out;
-}
-
-std::vector<std::string> lines_of(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
 }
 
 // Runs every case with the allocations failing as `failing` says
@@ -101,7 +93,7 @@ void sweep(const char* failing) {
                 continue;
             }
             EXPECT_FALSE(fs::exists(dir / c.output)) << "a failed run leaves no part of its result";
-            const std::vector<std::string> lines = lines_of(run.err);
+            const std::vector<std::string> lines = error_lines(run);
             ASSERT_FALSE(lines.empty()) << "exit 1 without a word";
             for (const std::string& line : lines) {
                 // The argument and its reason, or the reason alone under the caption.
